@@ -1,0 +1,6 @@
+#include "clock_window/startup.h"
+
+int main()
+{
+    return clock_window::run_taktische_zeit();
+}

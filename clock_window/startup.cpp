@@ -1,0 +1,25 @@
+#include "clock_window/startup.h"
+
+#include "clock_window/taktische_zeit_app.h"
+
+#include <iostream>
+#include <optional>
+
+namespace clock_window {
+
+int run_taktische_zeit()
+{
+    std::optional<tk::Interp> interp;
+    try {
+        interp.emplace();
+    } catch (tk::Error const& error) {
+        std::cerr << "taktische-zeit: " << error.what() << '\n';
+        return 1;
+    }
+    interp->process_pending_events();
+    TaktischeZeitApp app(*interp, ".");
+    interp->run_event_loop();
+    return 0;
+}
+
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace clock_window {
+
+// The whole run of the program: opens the main window, runs the clock until the window is
+// closed and returns the exit status. Without a display it says why on standard error and
+// returns 1.
+int run_taktische_zeit();
+
+}

@@ -1,0 +1,161 @@
+#include "clock_window/taktische_zeit_app.h"
+
+#include "clock_window/font_fitting.h"
+#include "tactical_time/tactical_time.h"
+#include "toolkit/font.h"
+
+#include <array>
+#include <string_view>
+
+namespace clock_window {
+
+using namespace std::chrono_literals;
+
+static constexpr auto refresh_interval = 1000ms;
+
+// Division rounded towards minus infinity, where C++ rounds towards zero.
+static int floor_div(int dividend, int divisor)
+{
+    int quotient = dividend / divisor;
+    return (dividend % divisor != 0 && (dividend < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+static std::string child_path(std::string const& parent, std::string_view name)
+{
+    return (parent == "." ? "" : parent) + "." + std::string(name);
+}
+
+TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string root)
+    : interp(interp)
+    , root(std::move(root))
+    , refresh_timer(interp, [this] { update_time(); })
+{
+    auto& tcl = this->interp;
+    tcl.eval({ "wm", "title", this->root, std::string("Taktische Zeit by ") + maker_address });
+    tcl.eval({ "wm", "geometry", this->root, "600x200+100+100" });
+    tcl.eval({ this->root, "configure", "-background", "black" });
+
+    canvas = child_path(this->root, "canvas");
+    tcl.eval({ "canvas", canvas, "-background", "black", "-highlightthickness", 0 });
+    tcl.eval({ "pack", canvas, "-expand", 1, "-fill", "both" });
+
+    selection_label = child_path(this->root, "selection_label");
+    tcl.eval({ "label", selection_label, "-text", "Welche Zeitzone möchten Sie wählen:\n",
+        "-foreground", "white", "-background", "black", "-font", tk::Obj::list({ "Helvetica", 14 }),
+        "-justify", "center" });
+    tcl.eval({ "place", selection_label, "-relx", "0.5", "-rely", "0.3", "-anchor", "center" });
+
+    button_frame = child_path(this->root, "button_frame");
+    tcl.eval({ "frame", button_frame, "-background", "black" });
+    tcl.eval({ "place", button_frame, "-relx", "0.5", "-rely", "0.7", "-anchor", "center" });
+
+    std::string const set_zone_command = "taktische_zeit_set_zone";
+    tcl.create_command(set_zone_command, [this](std::span<Tcl_Obj* const> arguments) {
+        if (arguments.size() != 1)
+            throw tk::Error("wrong # args: should be \"taktische_zeit_set_zone zone\"");
+        set_zone(Tcl_GetString(arguments[0]));
+    });
+    struct ZoneButton {
+        char const* zone_letter;
+        char const* caption;
+    };
+    static constexpr std::array zone_buttons {
+        ZoneButton { "A", "A = Winterzeit  ( UTC +1h )" },
+        ZoneButton { "B", "B = Sommerzeit  ( UTC +2h )" },
+        ZoneButton { "Z", "Z = UTC " },
+    };
+    for (auto const& button : zone_buttons) {
+        std::string path = child_path(button_frame, std::string("zone_") + button.zone_letter);
+        tcl.eval({ "button", path, "-text", button.caption, "-width", 18, "-height", 2, "-font",
+            tk::Obj::list({ "Helvetica", 12 }), "-command",
+            tk::Obj::list({ set_zone_command, button.zone_letter }) });
+        tcl.eval({ "pack", path, "-pady", 2 });
+    }
+
+    std::string const on_resize_command = "taktische_zeit_on_resize";
+    tcl.create_command(on_resize_command, [this](std::span<Tcl_Obj* const> arguments) {
+        if (arguments.size() != 2)
+            throw tk::Error("wrong # args: should be \"taktische_zeit_on_resize width height\"");
+        on_resize({ this->interp.to_int(tk::Obj::share(arguments[0])),
+            this->interp.to_int(tk::Obj::share(arguments[1])) });
+    });
+    tcl.eval(
+        { "bind", this->root, "<Configure>", tk::Obj::list({ on_resize_command, "%w", "%h" }) });
+
+    version_label = child_path(this->root, "version_label");
+    tcl.eval({ "label", version_label, "-text", "Vers. 1.0", "-foreground", "white", "-background",
+        "black", "-font", tk::Obj::list({ "Helvetica", 8 }) });
+    tcl.eval({ "place", version_label, "-relx", "0.98", "-rely", "0.02", "-anchor", "ne" });
+}
+
+void TaktischeZeitApp::set_zone(std::string const& zone)
+{
+    offset = tactical_time::zone_offset(zone);
+    zone_letter = zone;
+    interp.eval({ "place", "forget", selection_label });
+    interp.eval({ "place", "forget", button_frame });
+    _allow_resize = true;
+    update_time();
+}
+
+void TaktischeZeitApp::update_time()
+{
+    auto segments = tactical_time::segments_now(zone_letter, offset);
+    int w = interp.eval_int({ "winfo", "width", canvas });
+    int h = interp.eval_int({ "winfo", "height", canvas });
+
+    int size = fitted_font_size(base_size, w, h, [&](int trial_size) {
+        tk::Font trial_font(interp, font_family, trial_size);
+        return TextExtent { trial_font.measure(segments.full_text), trial_font.linespace() };
+    });
+    tk::Obj final_font = tk::Obj::list({ font_family, size });
+    tk::Font measure_font(interp, font_family, size);
+    int total_w = measure_font.measure(segments.full_text);
+    int x = floor_div(w - total_w, 2);
+    int y = floor_div(h, 2);
+
+    auto draw_or_update
+        = [&](std::optional<int> id_ref, std::string const& text, char const* color) -> int {
+        if (!id_ref) {
+            return interp.eval_int({ canvas, "create", "text", x, y, "-text", text, "-font",
+                final_font, "-fill", color, "-anchor", "w" });
+        }
+        interp.eval({ canvas, "itemconfigure", *id_ref, "-text", text, "-font", final_font });
+        interp.eval({ canvas, "coords", *id_ref, x, y });
+        return *id_ref;
+    };
+
+    struct Piece {
+        std::optional<int>& id;
+        std::string const& text;
+        char const* color;
+    };
+    Piece const pieces[] = {
+        { id_tag, segments.tag, "lime" },
+        { id_stdmin, segments.std_min, "yellow" },
+        { id_monat, segments.month_str, "lime" },
+        { id_zone, segments.zone_str, "yellow" },
+        { id_year, segments.year_str, "lime" },
+    };
+    for (auto const& piece : pieces) {
+        piece.id = draw_or_update(piece.id, piece.text, piece.color);
+        if (&piece != &pieces[std::size(pieces) - 1])
+            x += measure_font.measure(piece.text);
+    }
+
+    refresh_timer.arm(refresh_interval);
+}
+
+void TaktischeZeitApp::on_resize(ConfigureEvent event)
+{
+    if (!_allow_resize)
+        return;
+    std::pair size { event.width, event.height };
+    if (_last_size == size)
+        return;
+    _last_size = size;
+    // The redraw arms the refresh afresh, so one refresh stays pending.
+    update_time();
+}
+
+}

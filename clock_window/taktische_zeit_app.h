@@ -1,0 +1,52 @@
+#pragma once
+
+#include "toolkit/interp.h"
+#include "toolkit/monotonic_timer.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace clock_window {
+
+// The maker's web address, shown in the window title after "Taktische Zeit by ".
+inline constexpr char const* maker_address = "https://taktische-zeit.example.org";
+
+struct ConfigureEvent {
+    int width;
+    int height;
+};
+
+// The clock: its main window with the zone selection screen, and after a zone is chosen the
+// tactical time drawn as large as the window allows, refreshed every second. The fields are
+// public so that tests can look at the state the window is in; only the app changes them.
+class TaktischeZeitApp {
+public:
+    // Builds the selection screen in `root`, the main window of `interp`.
+    TaktischeZeitApp(tk::Interp& interp, std::string root);
+
+    // Chooses the zone, hides the selection for good and starts the clock.
+    void set_zone(std::string const& zone);
+    // Draws the face for the current instant and arms the next refresh 1000 ms later.
+    void update_time();
+    // Redraws at once when the notified size differs from the last one.
+    void on_resize(ConfigureEvent event);
+
+    tk::Interp& interp;
+    std::string root;
+    std::chrono::hours offset { 0 };
+    std::string zone_letter { "Z" };
+    std::string canvas;
+    std::string selection_label;
+    std::string button_frame;
+    std::optional<std::pair<int, int>> _last_size;
+    bool _allow_resize { false };
+    std::string font_family { "Courier" };
+    int base_size { 24 };
+    std::optional<int> id_tag, id_stdmin, id_monat, id_zone, id_year;
+    std::string version_label;
+    tk::MonotonicTimer refresh_timer;
+};
+
+}

@@ -1,0 +1,96 @@
+#include "toolkit/interp.h"
+
+#include <tk.h>
+#include <vector>
+
+namespace tk {
+
+Interp::Interp()
+{
+    static bool const library_initialised = [] {
+        Tcl_FindExecutable(nullptr);
+        return true;
+    }();
+    (void)library_initialised;
+
+    m_interp = Tcl_CreateInterp();
+    if (Tcl_Init(m_interp) != TCL_OK || Tk_Init(m_interp) != TCL_OK) {
+        std::string reason = Tcl_GetStringResult(m_interp);
+        Tcl_DeleteInterp(m_interp);
+        throw Error(reason);
+    }
+}
+
+Interp::~Interp()
+{
+    Tcl_DeleteInterp(m_interp);
+}
+
+void Interp::throw_result()
+{
+    throw Error(Tcl_GetStringResult(m_interp));
+}
+
+Obj Interp::eval(std::initializer_list<Obj> words)
+{
+    std::vector<Tcl_Obj*> objv;
+    objv.reserve(words.size());
+    for (Obj const& word : words)
+        objv.push_back(word.get());
+    if (Tcl_EvalObjv(m_interp, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL)
+        != TCL_OK)
+        throw_result();
+    return Obj::share(Tcl_GetObjResult(m_interp));
+}
+
+int Interp::eval_int(std::initializer_list<Obj> words)
+{
+    return to_int(eval(words));
+}
+
+int Interp::to_int(Obj const& value)
+{
+    int number = 0;
+    if (Tcl_GetIntFromObj(m_interp, value.get(), &number) != TCL_OK)
+        throw_result();
+    return number;
+}
+
+void Interp::create_command(std::string const& name, CommandHandler handler)
+{
+    auto invoke = [](ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+        auto& handler = *static_cast<CommandHandler*>(data);
+        try {
+            handler(std::span<Tcl_Obj* const>(objv + 1, objc - 1));
+            return TCL_OK;
+        } catch (std::exception const& error) {
+            Tcl_SetObjResult(interp, Tcl_NewStringObj(error.what(), -1));
+            return TCL_ERROR;
+        }
+    };
+    auto release = [](ClientData data) { delete static_cast<CommandHandler*>(data); };
+    Tcl_CreateObjCommand(
+        m_interp, name.c_str(), invoke, new CommandHandler(std::move(handler)), release);
+}
+
+void Interp::run_callback(std::function<void()> const& callback)
+{
+    try {
+        callback();
+    } catch (std::exception const& error) {
+        Tcl_SetObjResult(m_interp, Tcl_NewStringObj(error.what(), -1));
+        Tcl_BackgroundException(m_interp, TCL_ERROR);
+    }
+}
+
+void Interp::process_pending_events()
+{
+    while (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT)) { }
+}
+
+void Interp::run_event_loop()
+{
+    Tk_MainLoop();
+}
+
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "toolkit/obj.h"
+
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <tcl.h>
+
+namespace tk {
+
+// A Tcl or Tk call that failed, carrying the interpreter's message.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A Tcl interpreter with Tk loaded and its main window ".". Every call into the toolkit goes
+// through here as a vector of words; none is pasted together as a script.
+class Interp {
+public:
+    // Throws Error with Tk's reason when there is no display to open.
+    Interp();
+    ~Interp();
+    Interp(Interp const&) = delete;
+    Interp& operator=(Interp const&) = delete;
+
+    Obj eval(std::initializer_list<Obj> words);
+    int eval_int(std::initializer_list<Obj> words);
+
+    int to_int(Obj const& value);
+
+    // Makes `name` a Tcl command that calls `handler` with the words after the name. An
+    // exception from the handler becomes the command's error.
+    using CommandHandler = std::function<void(std::span<Tcl_Obj* const> arguments)>;
+    void create_command(std::string const& name, CommandHandler handler);
+
+    // Runs `callback` from the event loop; an exception from it goes to the background error
+    // handler, as any failed event script does.
+    void run_callback(std::function<void()> const& callback);
+
+    // Processes every pending event once, as the "update" command does.
+    void process_pending_events();
+    // Runs the event loop until the main window is gone.
+    void run_event_loop();
+
+    Tcl_Interp* raw() const { return m_interp; }
+
+private:
+    [[noreturn]] void throw_result();
+
+    Tcl_Interp* m_interp;
+};
+
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <tcl.h>
+
+namespace tk {
+
+// One counted reference to a Tcl value, released when the Obj goes.
+class Obj {
+public:
+    Obj(char const* text);
+    Obj(std::string_view text);
+    Obj(std::string const& text);
+    Obj(int value);
+
+    // Shares `obj`, taking a reference of its own.
+    static Obj share(Tcl_Obj* obj);
+    // A Tcl list of the given elements.
+    static Obj list(std::initializer_list<Obj> elements);
+
+    Obj(Obj const& other);
+    Obj(Obj&& other) noexcept;
+    Obj& operator=(Obj other) noexcept;
+    ~Obj();
+
+    Tcl_Obj* get() const { return m_obj; }
+    std::string_view text() const;
+
+private:
+    explicit Obj(Tcl_Obj* obj);
+
+    Tcl_Obj* m_obj;
+};
+
+}
