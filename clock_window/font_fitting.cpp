@@ -1,6 +1,7 @@
 #include "clock_window/font_fitting.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace clock_window {
@@ -10,37 +11,46 @@ static bool fits(TextExtent extent, int width, int height)
     return extent.width <= width && extent.linespace <= height;
 }
 
-// The size at which `extent`, measured at `size`, would just fill the room if it grew in
-// proportion to the size.
-static int scaled_estimate(int size, TextExtent extent, int width, int height)
+int guessed_font_size(int width, int height, std::size_t characters, double pixels_per_point)
 {
-    long long by_width = extent.width > 0 ? 1LL * size * width / extent.width : size * 4LL;
-    long long by_height = extent.linespace > 0 ? 1LL * size * height / extent.linespace : by_width;
-    return static_cast<int>(std::min({ by_width, by_height, 100000LL }));
+    // Courier's glyphs advance by 0.6 of the font's pixel size; its lines are about one pixel
+    // size apart.
+    double by_width = width / (0.6 * static_cast<double>(std::max<std::size_t>(characters, 1)));
+    double by_height = height;
+    return static_cast<int>(std::min(by_width, by_height) / pixels_per_point);
 }
 
-int fitted_font_size(int base_size, int width, int height, MeasureAt const& measure_at)
+// The size at which the line, measured as `extent` at `size`, would just fill the room if it
+// grew in proportion to the size.
+static int scaled_estimate(int size, TextExtent extent, int width, int height)
 {
-    TextExtent base = measure_at(base_size);
-    if (!fits(base, width, height))
-        return base_size;
+    long long by_width = extent.width > 0 ? 1LL * size * width / extent.width : 2LL * size;
+    long long by_height
+        = extent.linespace > 0 ? 1LL * size * height / extent.linespace : 2LL * size;
+    return static_cast<int>(std::min({ by_width, by_height, 1'000'000LL }));
+}
 
-    // Sizes up to `largest_fit` are known to fit, `smallest_failure` and above are known not to.
+int fitted_font_size(
+    int base_size, int width, int height, int first_guess, MeasureAt const& measure_at)
+{
+    // Every size up to `largest_fit` fits and every size from `smallest_failure` on does not.
+    // The base size counts as fitting: it is the answer even when it is too large.
     int largest_fit = base_size;
     std::optional<int> smallest_failure;
-    int next = scaled_estimate(base_size, base, width, height);
+    int next = first_guess;
     while (!smallest_failure || largest_fit + 1 < *smallest_failure) {
         next = std::max(next, largest_fit + 1);
         if (smallest_failure)
             next = std::min(next, *smallest_failure - 1);
         TextExtent extent = measure_at(next);
+        int estimate = scaled_estimate(next, extent, width, height);
         if (fits(extent, width, height)) {
             largest_fit = next;
-            // Confirm with the size above unless this measurement points further up.
-            next = std::max(scaled_estimate(next, extent, width, height), next + 1);
+            // Confirm with the size above unless the measurement points further up.
+            next = std::max(estimate, next + 1);
         } else {
             smallest_failure = next;
-            next = std::min(scaled_estimate(next, extent, width, height), next - 1);
+            next = std::min(estimate, next - 1);
         }
     }
     return largest_fit;

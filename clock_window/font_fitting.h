@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace clock_window {
@@ -13,14 +14,19 @@ struct TextExtent {
 // Makes a trial font at the given size in points and measures the line in it.
 using MeasureAt = std::function<TextExtent(int size)>;
 
+// A first guess, made without any font, of the size at which a line of `characters` in a
+// Courier-like face fills `width` by `height` pixels.
+int guessed_font_size(int width, int height, std::size_t characters, double pixels_per_point);
+
 // The largest size from `base_size` upward at which the line is no wider than `width` and no
-// higher than `height`; `base_size` itself when even that is too large. Reaches it with a few
-// trial fonts: an estimate scaled from the extent at `base_size`, confirmed by the size above
-// it failing, and corrected from each new measurement when it was off.
-int fitted_font_size(int base_size, int width, int height, MeasureAt const& measure_at);
+// higher than `height`; `base_size` itself when even the size above it is too large. Starts at
+// `first_guess` and corrects the guess from each measurement, so that it takes a few trial
+// fonts where trying every size takes one per size.
+int fitted_font_size(
+    int base_size, int width, int height, int first_guess, MeasureAt const& measure_at);
 
 // The same size by trying every size from `base_size` upward until the first that fails:
-// the definition that fitted_font_size must agree with, one trial font per size.
+// the definition that fitted_font_size must agree with.
 int fitted_font_size_one_by_one(int base_size, int width, int height, MeasureAt const& measure_at);
 
 }

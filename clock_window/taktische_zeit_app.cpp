@@ -104,7 +104,9 @@ void TaktischeZeitApp::update_time()
     int w = interp.eval_int({ "winfo", "width", canvas });
     int h = interp.eval_int({ "winfo", "height", canvas });
 
-    int size = fitted_font_size(base_size, w, h, [&](int trial_size) {
+    double pixels_per_point = interp.to_double(interp.eval({ "tk", "scaling" }));
+    int first_guess = guessed_font_size(w, h, segments.full_text.size(), pixels_per_point);
+    int size = fitted_font_size(base_size, w, h, first_guess, [&](int trial_size) {
         tk::Font trial_font(interp, font_family, trial_size);
         return TextExtent { trial_font.measure(segments.full_text), trial_font.linespace() };
     });

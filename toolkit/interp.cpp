@@ -56,6 +56,14 @@ int Interp::to_int(Obj const& value)
     return number;
 }
 
+double Interp::to_double(Obj const& value)
+{
+    double number = 0;
+    if (Tcl_GetDoubleFromObj(m_interp, value.get(), &number) != TCL_OK)
+        throw_result();
+    return number;
+}
+
 void Interp::create_command(std::string const& name, CommandHandler handler)
 {
     auto invoke = [](ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {

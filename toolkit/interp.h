@@ -32,6 +32,7 @@ public:
     int eval_int(std::initializer_list<Obj> words);
 
     int to_int(Obj const& value);
+    double to_double(Obj const& value);
 
     // Makes `name` a Tcl command that calls `handler` with the words after the name. An
     // exception from the handler becomes the command's error.
