@@ -1,0 +1,285 @@
+// The clock in a real window: the selection screen, the zone choice, the face and its refresh.
+
+#include "clock_window/font_fitting.h"
+#include "support/clock_fixture.h"
+#include "tactical_time/tactical_time.h"
+#include "toolkit/font.h"
+
+#include <sstream>
+
+using namespace std::chrono;
+
+namespace {
+
+class SelectionScreen : public ClockFixture { };
+
+TEST_F(SelectionScreen, MainWindow)
+{
+    EXPECT_EQ(eval({ "wm", "title", "." }), "Taktische Zeit by https://taktische-zeit.example.org");
+    EXPECT_EQ(eval({ "wm", "geometry", "." }), "600x200+100+100");
+    EXPECT_EQ(eval({ ".", "cget", "-background" }), "black");
+    // Created in this order, so the canvas lies lowest and the version label on top.
+    EXPECT_EQ(eval({ "winfo", "children", "." }),
+        ".canvas .selection_label .button_frame .version_label");
+    EXPECT_EQ(eval({ "winfo", "children", ".button_frame" }),
+        ".button_frame.zone_A .button_frame.zone_B .button_frame.zone_Z");
+}
+
+TEST_F(SelectionScreen, WidgetsAsConfigured)
+{
+    struct Expectation {
+        char const* path;
+        char const* option;
+        char const* value;
+    };
+    Expectation const expectations[] = {
+        { ".canvas", "class", "Canvas" },
+        { ".canvas", "-background", "black" },
+        { ".canvas", "-highlightthickness", "0" },
+        { ".selection_label", "class", "Label" },
+        { ".selection_label", "-text", "Welche Zeitzone möchten Sie wählen:\n" },
+        { ".selection_label", "-foreground", "white" },
+        { ".selection_label", "-background", "black" },
+        { ".selection_label", "-font", "Helvetica 14" },
+        { ".selection_label", "-justify", "center" },
+        { ".button_frame", "class", "Frame" },
+        { ".button_frame", "-background", "black" },
+        { ".button_frame.zone_A", "-text", "A = Winterzeit  ( UTC +1h )" },
+        { ".button_frame.zone_B", "-text", "B = Sommerzeit  ( UTC +2h )" },
+        { ".button_frame.zone_Z", "-text", "Z = UTC " },
+        { ".version_label", "class", "Label" },
+        { ".version_label", "-text", "Vers. 1.0" },
+        { ".version_label", "-foreground", "white" },
+        { ".version_label", "-background", "black" },
+        { ".version_label", "-font", "Helvetica 8" },
+    };
+    for (auto const& e : expectations) {
+        std::string value = std::string(e.option) == "class" ? eval({ "winfo", "class", e.path })
+                                                             : eval({ e.path, "cget", e.option });
+        EXPECT_EQ(value, e.value) << e.path << ' ' << e.option;
+    }
+    for (char const* letter : { "A", "B", "Z" }) {
+        std::string button = std::string(".button_frame.zone_") + letter;
+        EXPECT_EQ(eval({ "winfo", "class", button }), "Button");
+        EXPECT_EQ(eval({ button, "cget", "-width" }), "18");
+        EXPECT_EQ(eval({ button, "cget", "-height" }), "2");
+        EXPECT_EQ(eval({ button, "cget", "-font" }), "Helvetica 12");
+        EXPECT_EQ(eval({ "pack", "info", button }),
+            "-in .button_frame -anchor center -expand 0 -fill none -ipadx 0 -ipady 0 -padx 0 "
+            "-pady 2 -side top");
+    }
+}
+
+TEST_F(SelectionScreen, Geometry)
+{
+    EXPECT_EQ(eval({ "pack", "info", ".canvas" }),
+        "-in . -anchor center -expand 1 -fill both -ipadx 0 -ipady 0 -padx 0 -pady 0 -side top");
+    EXPECT_EQ(eval({ "place", "info", ".selection_label" }),
+        "-in . -x 0 -relx 0.5 -y 0 -rely 0.3 -width {} -relwidth {} -height {} -relheight {} "
+        "-anchor center -bordermode inside");
+    EXPECT_EQ(eval({ "place", "info", ".button_frame" }),
+        "-in . -x 0 -relx 0.5 -y 0 -rely 0.7 -width {} -relwidth {} -height {} -relheight {} "
+        "-anchor center -bordermode inside");
+    EXPECT_EQ(eval({ "place", "info", ".version_label" }),
+        "-in . -x 0 -relx 0.98 -y 0 -rely 0.02 -width {} -relwidth {} -height {} -relheight {} "
+        "-anchor ne -bordermode inside");
+    // The canvas covers the window; the version label's top right corner is at 98 % and 2 %.
+    EXPECT_EQ(eval_int({ "winfo", "width", ".canvas" }), 600);
+    EXPECT_EQ(eval_int({ "winfo", "height", ".canvas" }), 200);
+    EXPECT_EQ(eval_int({ "winfo", "x", ".version_label" })
+            + eval_int({ "winfo", "width", ".version_label" }),
+        588);
+    EXPECT_EQ(eval_int({ "winfo", "y", ".version_label" }), 4);
+}
+
+TEST_F(SelectionScreen, CourierIsMonospaced)
+{
+    EXPECT_EQ(eval({ "font", "metrics", "Courier 24", "-fixed" }), "1")
+        << "Courier resolves to " << eval({ "font", "actual", "Courier 24", "-family" });
+}
+
+TEST_F(SelectionScreen, ShowsNoTimeAndIgnoresResizes)
+{
+    resize(700, 300);
+    resize(640, 220);
+    EXPECT_TRUE(canvas_items().empty());
+    EXPECT_FALSE(app->_last_size.has_value());
+    EXPECT_FALSE(app->_allow_resize);
+    EXPECT_FALSE(app->refresh_timer.is_pending());
+    EXPECT_EQ(app->zone_letter, "Z");
+    EXPECT_EQ(app->offset, hours(0));
+}
+
+// The line of the current instant, or of the second before: a refresh may lie up to a second
+// back.
+bool shows_current_time(std::string const& face, std::string const& zone)
+{
+    auto offset = tactical_time::zone_offset(zone);
+    auto now = system_clock::now();
+    for (auto instant : { now, now - milliseconds(1500) }) {
+        if (tactical_time::segments_at(instant, zone, offset).full_text == face)
+            return true;
+    }
+    return false;
+}
+
+class ZoneChoice : public ClockFixture, public testing::WithParamInterface<char const*> { };
+
+TEST_P(ZoneChoice, HidesTheSelectionForGoodAndStartsTheClock)
+{
+    std::string zone = GetParam();
+    choose_zone(zone.c_str());
+
+    EXPECT_EQ(app->zone_letter, zone);
+    EXPECT_EQ(app->offset, tactical_time::zone_offset(zone));
+    EXPECT_TRUE(app->_allow_resize);
+    EXPECT_TRUE(shows_current_time(face_text(), zone)) << face_text();
+    EXPECT_EQ(canvas_items().size(), 5u);
+    EXPECT_TRUE(app->refresh_timer.is_pending());
+    EXPECT_EQ(eval({ "after", "info" }), "") << "no Tcl timer besides the refresh";
+
+    resize(900, 400);
+    resize(600, 200);
+    for (auto const& path : { app->selection_label, app->button_frame }) {
+        EXPECT_EQ(eval({ "winfo", "manager", path }), "") << path;
+        EXPECT_EQ(eval_int({ "winfo", "ismapped", path }), 0) << path;
+        EXPECT_EQ(eval_int({ "winfo", "exists", path }), 1) << path << " is hidden, not destroyed";
+    }
+    EXPECT_EQ(eval_int({ "winfo", "ismapped", app->version_label }), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ZoneChoice, testing::Values("A", "B", "Z"));
+
+class ClockFace : public ClockFixture {
+protected:
+    void SetUp() override { choose_zone("Z"); }
+
+    std::pair<int, int> coords(int item)
+    {
+        std::istringstream xy(eval({ app->canvas, "coords", item }));
+        double x = 0, y = 0;
+        xy >> x >> y;
+        return { static_cast<int>(x), static_cast<int>(y) };
+    }
+
+    // The size that trying every size from 24 upward gives for the current canvas.
+    int one_by_one_size()
+    {
+        std::string line = face_text();
+        int w = eval_int({ "winfo", "width", app->canvas });
+        int h = eval_int({ "winfo", "height", app->canvas });
+        return clock_window::fitted_font_size_one_by_one(24, w, h, [&](int size) {
+            tk::Font font(interp, "Courier", size);
+            return clock_window::TextExtent { font.measure(line), font.linespace() };
+        });
+    }
+};
+
+TEST_F(ClockFace, FiveItemsInTheirColours)
+{
+    struct Expected {
+        std::optional<int> id;
+        std::string text;
+        char const* color;
+    };
+    auto segments = tactical_time::segments_now("Z", hours(0));
+    std::vector<Expected> const items {
+        { app->id_tag, segments.tag, "lime" },
+        { app->id_stdmin, segments.std_min, "yellow" },
+        { app->id_monat, segments.month_str, "lime" },
+        { app->id_zone, "Z", "yellow" },
+        { app->id_year, segments.year_str, "lime" },
+    };
+    int x = coords(*app->id_tag).first;
+    std::string final_font = eval({ app->canvas, "itemcget", *app->id_tag, "-font" });
+    tk::Font measure_font(interp, "Courier", one_by_one_size());
+    for (auto const& item : items) {
+        ASSERT_TRUE(item.id);
+        EXPECT_EQ(eval({ app->canvas, "type", *item.id }), "text");
+        EXPECT_EQ(eval({ app->canvas, "itemcget", *item.id, "-fill" }), item.color);
+        EXPECT_EQ(eval({ app->canvas, "itemcget", *item.id, "-anchor" }), "w");
+        EXPECT_EQ(eval({ app->canvas, "itemcget", *item.id, "-font" }), final_font);
+        // Each piece starts where the one before it ends, all on the middle line.
+        EXPECT_EQ(coords(*item.id), std::pair(x, 100));
+        x += measure_font.measure(eval({ app->canvas, "itemcget", *item.id, "-text" }));
+    }
+    // The minute may have turned since: compare the pieces that cannot change within a test.
+    EXPECT_EQ(eval({ app->canvas, "itemcget", *app->id_zone, "-text" }), "Z");
+}
+
+TEST_F(ClockFace, FitsAndCentresAtEverySize)
+{
+    auto ids = item_ids();
+    std::pair<int, int> const sizes[] = { { 600, 200 }, { 1500, 300 }, { 2000, 120 }, { 333, 777 },
+        { 1920, 1080 }, { 3840, 2160 }, { 600, 200 } };
+    for (auto [w, h] : sizes) {
+        resize(w, h);
+        int size = one_by_one_size();
+        EXPECT_EQ(eval({ app->canvas, "itemcget", *app->id_tag, "-font" }),
+            "Courier " + std::to_string(size))
+            << w << 'x' << h;
+        tk::Font font(interp, "Courier", size);
+        int total = font.measure(face_text());
+        EXPECT_EQ(coords(*app->id_tag), std::pair((w - total) / 2, h / 2)) << w << 'x' << h;
+        EXPECT_EQ(item_ids(), ids) << "items are reused, never made anew";
+        EXPECT_EQ(canvas_items().size(), 5u);
+    }
+}
+
+TEST_F(ClockFace, NarrowCanvasCutsTheLineOffAtBothSides)
+{
+    // An odd overhang: the start must be rounded down, not towards zero.
+    resize(101, 200);
+    EXPECT_EQ(eval({ app->canvas, "itemcget", *app->id_tag, "-font" }), "Courier 24");
+    tk::Font font(interp, "Courier", 24);
+    int overhang = 101 - font.measure(face_text());
+    ASSERT_LT(overhang, 0);
+    ASSERT_NE(overhang % 2, 0);
+    EXPECT_EQ(coords(*app->id_tag).first, (overhang - 1) / 2);
+}
+
+TEST_F(ClockFace, SameSizeAgainDoesNotRedraw)
+{
+    // The last notification may be the version label's own: any pair counts as it came.
+    resize(620, 210);
+    ASSERT_TRUE(app->_last_size);
+    auto last = *app->_last_size;
+    eval({ app->canvas, "coords", *app->id_tag, 0, 0 });
+    app->on_resize({ last.first, last.second });
+    EXPECT_EQ(coords(*app->id_tag), std::pair(0, 0));
+
+    // Any other size redraws at once.
+    app->on_resize({ last.first + 1, last.second });
+    EXPECT_NE(coords(*app->id_tag), std::pair(0, 0));
+    EXPECT_EQ(app->_last_size, std::pair(last.first + 1, last.second));
+}
+
+TEST_F(ClockFace, OneRefreshPerSecondAfterABurstOfResizes)
+{
+    for (int i = 0; i < 40; ++i) {
+        eval({ "wm", "geometry", ".",
+            std::to_string(500 + 17 * i) + "x" + std::to_string(150 + 9 * i) });
+        interp.process_pending_events();
+    }
+    settle();
+    EXPECT_TRUE(app->refresh_timer.is_pending());
+    EXPECT_EQ(eval({ "after", "info" }), "");
+    auto before = app->refresh_timer.expiry_count();
+    pump_for(milliseconds(3500));
+    // One cycle gives three refreshes in 3.5 s; two cycles would give six or seven.
+    auto refreshes = app->refresh_timer.expiry_count() - before;
+    EXPECT_GE(refreshes, 2u);
+    EXPECT_LE(refreshes, 4u);
+    EXPECT_TRUE(app->refresh_timer.is_pending());
+}
+
+TEST_F(ClockFace, TrialFontsDoNotOutliveTheRedraw)
+{
+    std::string fonts_before = eval({ "font", "names" });
+    resize(1200, 400);
+    resize(600, 200);
+    pump_for(milliseconds(1200));
+    EXPECT_EQ(eval({ "font", "names" }), fonts_before);
+}
+
+}

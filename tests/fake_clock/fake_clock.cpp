@@ -1,0 +1,128 @@
+// Preloaded into a test process, this shifts its wall clock (CLOCK_REALTIME through
+// clock_gettime, gettimeofday and time) by the number of seconds written in the file that
+// FAKE_CLOCK_SHIFT_FILE names, read afresh every few milliseconds, so a test can step the clock
+// while the process runs. A wait on a condition variable with a wall-clock deadline ends when
+// the shifted clock reaches the deadline, as the kernel does after a step of the real clock.
+// It assumes condition variables on the default clock, CLOCK_REALTIME.
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace {
+
+using ClockGettime = int (*)(clockid_t, timespec*);
+using CondTimedwait = int (*)(pthread_cond_t*, pthread_mutex_t*, timespec const*);
+
+constexpr long long nanoseconds_per_second = 1'000'000'000;
+constexpr long long reread_interval_ns = 5'000'000;
+
+ClockGettime real_clock_gettime()
+{
+    static auto const real = reinterpret_cast<ClockGettime>(dlsym(RTLD_NEXT, "clock_gettime"));
+    return real;
+}
+
+long long to_ns(timespec const& time)
+{
+    return time.tv_sec * nanoseconds_per_second + time.tv_nsec;
+}
+
+timespec from_ns(long long ns)
+{
+    return { static_cast<time_t>(ns / nanoseconds_per_second),
+        static_cast<long>(ns % nanoseconds_per_second) };
+}
+
+long long real_ns(clockid_t clock)
+{
+    timespec now {};
+    real_clock_gettime()(clock, &now);
+    return to_ns(now);
+}
+
+std::atomic<long long> shift_ns { 0 };
+std::atomic<long long> shift_read_at { -reread_interval_ns };
+
+long long read_shift_file()
+{
+    char const* path = std::getenv("FAKE_CLOCK_SHIFT_FILE");
+    if (!path)
+        return 0;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[64] {};
+    ssize_t length = read(fd, text, sizeof text - 1);
+    close(fd);
+    return length > 0 ? std::strtoll(text, nullptr, 10) * nanoseconds_per_second : 0;
+}
+
+long long current_shift()
+{
+    long long now = real_ns(CLOCK_MONOTONIC);
+    if (now - shift_read_at.load() >= reread_interval_ns) {
+        shift_ns = read_shift_file();
+        shift_read_at = now;
+    }
+    return shift_ns;
+}
+
+long long shifted_realtime_ns()
+{
+    return real_ns(CLOCK_REALTIME) + current_shift();
+}
+
+}
+
+extern "C" {
+
+int clock_gettime(clockid_t clock, timespec* time)
+{
+    int result = real_clock_gettime()(clock, time);
+    if (result == 0 && (clock == CLOCK_REALTIME || clock == CLOCK_REALTIME_COARSE))
+        *time = from_ns(to_ns(*time) + current_shift());
+    return result;
+}
+
+int gettimeofday(timeval* __restrict time, void* __restrict)
+{
+    long long now = shifted_realtime_ns();
+    time->tv_sec = static_cast<time_t>(now / nanoseconds_per_second);
+    time->tv_usec = static_cast<suseconds_t>(now % nanoseconds_per_second / 1000);
+    return 0;
+}
+
+time_t time(time_t* result)
+{
+    auto now = static_cast<time_t>(shifted_realtime_ns() / nanoseconds_per_second);
+    if (result)
+        *result = now;
+    return now;
+}
+
+int pthread_cond_timedwait(
+    pthread_cond_t* condition, pthread_mutex_t* mutex, timespec const* deadline)
+{
+    static auto const real_wait = reinterpret_cast<CondTimedwait>(
+        dlvsym(RTLD_NEXT, "pthread_cond_timedwait", "GLIBC_2.3.2"));
+    // Wait in short slices of the real clock and look at the shifted one after each.
+    constexpr long long slice_ns = 20'000'000;
+    for (;;) {
+        long long remaining = to_ns(*deadline) - shifted_realtime_ns();
+        if (remaining <= 0)
+            return ETIMEDOUT;
+        timespec real_deadline
+            = from_ns(real_ns(CLOCK_REALTIME) + (remaining < slice_ns ? remaining : slice_ns));
+        int result = real_wait(condition, mutex, &real_deadline);
+        if (result != ETIMEDOUT)
+            return result;
+    }
+}
+}

@@ -1,0 +1,74 @@
+#include "clock_window/font_fitting.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using clock_window::TextExtent;
+
+namespace {
+
+constexpr double pixels_per_point = 96.0 / 72.0;
+
+// A font whose sizes are whole pixels and whose glyph advances and line spacing are rounded
+// to whole pixels, as hinted fonts are: its extents grow in uneven steps, so that an estimate
+// scaled from one size is often a little off.
+TextExtent uneven_font(int size)
+{
+    double pixels = std::round(size * pixels_per_point);
+    return { 12 * static_cast<int>(std::lround(pixels * 0.6)),
+        static_cast<int>(std::ceil(pixels * 0.8) + std::ceil(pixels * 0.33)) };
+}
+
+TEST(FontFitting, AgreesWithTheOneByOneSearchFromAnyFirstGuess)
+{
+    for (int width = 50; width <= 4000; width += 7) {
+        for (int height : { 10, 40, 47, 200, 333, 1080, 2160 }) {
+            int expected
+                = clock_window::fitted_font_size_one_by_one(24, width, height, uneven_font);
+            int guess = clock_window::guessed_font_size(width, height, 12, pixels_per_point);
+            int trials = 0;
+            auto counted = [&](int size) {
+                ++trials;
+                return uneven_font(size);
+            };
+            ASSERT_EQ(clock_window::fitted_font_size(24, width, height, guess, counted), expected)
+                << width << 'x' << height;
+            EXPECT_LE(trials, 4) << width << 'x' << height;
+            // A poor guess costs trials, never the answer.
+            for (int poor_guess : { 0, 24, 25, expected * 3, 5000 }) {
+                ASSERT_EQ(
+                    clock_window::fitted_font_size(24, width, height, poor_guess, uneven_font),
+                    expected)
+                    << width << 'x' << height << " from " << poor_guess;
+            }
+        }
+    }
+}
+
+TEST(FontFitting, EqualityFitsAndTheFloorIs24)
+{
+    TextExtent at_40 = uneven_font(40);
+    struct Case {
+        int width, height, size;
+    };
+    Case const cases[] = {
+        // Exactly as wide, or exactly as high, as the line at 40 points: 40 fits.
+        { at_40.width, 10000, 40 },
+        { 10000, at_40.linespace, 40 },
+        // One pixel less and it does not.
+        { at_40.width - 1, 10000, 39 },
+        // Too small even for 24 points: 24 all the same.
+        { 10, 10, 24 },
+        { uneven_font(24).width, 10, 24 },
+        { uneven_font(24).width, uneven_font(24).linespace, 24 },
+    };
+    for (auto const& c : cases) {
+        int guess = clock_window::guessed_font_size(c.width, c.height, 12, pixels_per_point);
+        EXPECT_EQ(clock_window::fitted_font_size(24, c.width, c.height, guess, uneven_font), c.size)
+            << c.width << 'x' << c.height;
+        EXPECT_EQ(
+            clock_window::fitted_font_size_one_by_one(24, c.width, c.height, uneven_font), c.size);
+    }
+}
+
+}

@@ -1,0 +1,79 @@
+// What a person sees of the clock face, read back from the X server. It runs alone on the
+// server: another test's window on top would stand in the picture.
+
+#include "support/clock_fixture.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstdlib>
+#include <sstream>
+#include <tk.h>
+
+namespace {
+
+class ClockFace : public ClockFixture {
+protected:
+    void SetUp() override { choose_zone("Z"); }
+};
+
+// The colours a person sees in a rectangle of the canvas, read back from the X server.
+struct Colours {
+    int lime = 0, yellow = 0, white = 0, other = 0;
+};
+
+Colours colours_in(Display* display, Window window, int x0, int y0, int x1, int y1)
+{
+    Colours seen;
+    XImage* image = XGetImage(display, window, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
+    if (!image)
+        return seen;
+    for (int y = 0; y < y1 - y0; ++y) {
+        for (int x = 0; x < x1 - x0; ++x) {
+            unsigned long pixel = XGetPixel(image, x, y);
+            if (pixel == 0x00ff00)
+                ++seen.lime;
+            else if (pixel == 0xffff00)
+                ++seen.yellow;
+            else if (pixel == 0xffffff)
+                ++seen.white;
+            else if (pixel != 0)
+                ++seen.other;
+        }
+    }
+    XDestroyImage(image);
+    return seen;
+}
+
+TEST_F(ClockFace, ScreenShowsLimeAndYellowOnBlack)
+{
+    settle();
+    Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
+    auto window
+        = static_cast<Window>(std::strtoul(eval({ "winfo", "id", "." }).c_str(), nullptr, 0));
+    struct Piece {
+        std::optional<int> id;
+        bool lime;
+    };
+    for (auto [id, lime] : { Piece { app->id_tag, true }, Piece { app->id_stdmin, false },
+             Piece { app->id_monat, true }, Piece { app->id_zone, false },
+             Piece { app->id_year, true } }) {
+        std::istringstream box(eval({ app->canvas, "bbox", *id }));
+        int x0, y0, x1, y1;
+        box >> x0 >> y0 >> x1 >> y1;
+        // Keep off the edges, where neighbours' boxes overlap.
+        Colours seen = colours_in(display, window, std::max(x0 + 3, 0), std::max(y0, 0),
+            std::min(x1 - 3, 600), std::min(y1, 200));
+        EXPECT_GT(lime ? seen.lime : seen.yellow, 50) << "item " << *id;
+        EXPECT_EQ(lime ? seen.yellow : seen.lime, 0) << "item " << *id;
+    }
+    // Black below the line, apart from nothing; the version label in white at the top right.
+    Colours below = colours_in(display, window, 0, 170, 600, 200);
+    EXPECT_EQ(below.lime + below.yellow + below.white + below.other, 0);
+    int label_x = eval_int({ "winfo", "x", app->version_label });
+    int label_h = eval_int({ "winfo", "height", app->version_label });
+    Colours label = colours_in(display, window, label_x, 4, 588, 4 + label_h);
+    EXPECT_GT(label.white + label.other, 10);
+    EXPECT_EQ(label.lime + label.yellow, 0) << "the version label lies above the face";
+}
+
+}

@@ -1,0 +1,91 @@
+#include "support/clock_fixture.h"
+
+#include <sstream>
+#include <thread>
+#include <tk.h>
+
+using namespace std::chrono;
+
+ClockFixture::ClockFixture()
+{
+    interp.process_pending_events();
+    app = std::make_unique<clock_window::TaktischeZeitApp>(interp, ".");
+    pump_until([&] { return eval_int({ "winfo", "ismapped", "." }) == 1; });
+    settle();
+}
+
+bool ClockFixture::pump_until(std::function<bool()> const& done, milliseconds timeout)
+{
+    auto deadline = steady_clock::now() + timeout;
+    while (!done()) {
+        if (steady_clock::now() > deadline)
+            return false;
+        if (!Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT))
+            std::this_thread::sleep_for(milliseconds(1));
+    }
+    return true;
+}
+
+void ClockFixture::pump_for(milliseconds period)
+{
+    pump_until([] { return false; }, period);
+}
+
+void ClockFixture::settle()
+{
+    // A round trip to the server brings in every event it has sent until now.
+    XSync(Tk_Display(Tk_MainWindow(interp.raw())), False);
+    interp.process_pending_events();
+    XSync(Tk_Display(Tk_MainWindow(interp.raw())), False);
+    interp.process_pending_events();
+}
+
+void ClockFixture::resize(int width, int height)
+{
+    eval({ "wm", "geometry", ".", std::to_string(width) + "x" + std::to_string(height) });
+    pump_until([&] {
+        return eval_int({ "winfo", "width", app->canvas }) == width
+            && eval_int({ "winfo", "height", app->canvas }) == height;
+    });
+    settle();
+}
+
+void ClockFixture::choose_zone(char const* letter)
+{
+    eval({ app->button_frame + ".zone_" + letter, "invoke" });
+    settle();
+}
+
+std::string ClockFixture::eval(std::initializer_list<tk::Obj> words)
+{
+    return std::string(interp.eval(words).text());
+}
+
+int ClockFixture::eval_int(std::initializer_list<tk::Obj> words)
+{
+    return interp.eval_int(words);
+}
+
+std::vector<int> ClockFixture::canvas_items()
+{
+    std::istringstream ids(eval({ app->canvas, "find", "all" }));
+    std::vector<int> items;
+    for (int id; ids >> id;)
+        items.push_back(id);
+    return items;
+}
+
+std::vector<std::optional<int>> ClockFixture::item_ids() const
+{
+    return { app->id_tag, app->id_stdmin, app->id_monat, app->id_zone, app->id_year };
+}
+
+std::string ClockFixture::face_text()
+{
+    std::string text;
+    for (auto id : item_ids()) {
+        if (id)
+            text += eval({ app->canvas, "itemcget", *id, "-text" });
+    }
+    return text;
+}
