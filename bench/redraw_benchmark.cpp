@@ -28,7 +28,7 @@ struct Clock {
         interp.eval({ "update" });
     }
 
-    tk::Interp interp;
+    tk::Interp interp { "taktische-zeit" };
     std::unique_ptr<clock_window::TaktischeZeitApp> app;
 };
 

@@ -1,6 +1,7 @@
 #include "clock_window/startup.h"
 
 #include "clock_window/taktische_zeit_app.h"
+#include "resources/window_icon.h"
 
 #include <iostream>
 #include <optional>
@@ -11,12 +12,13 @@ int run_taktische_zeit()
 {
     std::optional<tk::Interp> interp;
     try {
-        interp.emplace();
+        interp.emplace("taktische-zeit");
     } catch (tk::Error const& error) {
         std::cerr << "taktische-zeit: " << error.what() << '\n';
         return 1;
     }
     interp->process_pending_events();
+    resources::set_window_icon(*interp, ".");
     TaktischeZeitApp app(*interp, ".");
     interp->run_event_loop();
     return 0;

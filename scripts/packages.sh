@@ -19,4 +19,4 @@ install_missing_packages() {
 # without it fontconfig may hand the clock a proportional one.
 build_packages=(g++ cmake make pkg-config tcl8.6-dev tk8.6-dev fonts-liberation)
 # What the tests and the benchmark need on top.
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth libxtst-dev dpkg-dev file desktop-file-utils)

@@ -40,7 +40,7 @@ protected:
         EXPECT_LE(trials, 4) << width << 'x' << height;
     }
 
-    tk::Interp interp;
+    tk::Interp interp { "taktische-zeit" };
     double pixels_per_point = interp.to_double(interp.eval({ "tk", "scaling" }));
     std::string line = "312359decZ24";
     std::map<int, TextExtent> extents;

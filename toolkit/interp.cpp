@@ -5,7 +5,7 @@
 
 namespace tk {
 
-Interp::Interp()
+Interp::Interp(char const* application_name)
 {
     static bool const library_initialised = [] {
         Tcl_FindExecutable(nullptr);
@@ -14,6 +14,7 @@ Interp::Interp()
     (void)library_initialised;
 
     m_interp = Tcl_CreateInterp();
+    Tcl_SetVar2(m_interp, "argv0", nullptr, application_name, TCL_GLOBAL_ONLY);
     if (Tcl_Init(m_interp) != TCL_OK || Tk_Init(m_interp) != TCL_OK) {
         std::string reason = Tcl_GetStringResult(m_interp);
         Tcl_DeleteInterp(m_interp);

@@ -22,8 +22,9 @@ public:
 // through here as a vector of words; none is pasted together as a script.
 class Interp {
 public:
-    // Throws Error with Tk's reason when there is no display to open.
-    Interp();
+    // Throws Error with Tk's reason when there is no display to open. The application name
+    // gives the windows their class, "Name" with a capital initial.
+    explicit Interp(char const* application_name);
     ~Interp();
     Interp(Interp const&) = delete;
     Interp& operator=(Interp const&) = delete;

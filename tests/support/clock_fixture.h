@@ -35,6 +35,6 @@ protected:
     std::string face_text();
     std::vector<std::optional<int>> item_ids() const;
 
-    tk::Interp interp;
+    tk::Interp interp { "taktische-zeit" };
     std::unique_ptr<clock_window::TaktischeZeitApp> app;
 };

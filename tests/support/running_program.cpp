@@ -1,0 +1,180 @@
+#include "support/running_program.h"
+
+#include <X11/Xlib.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono;
+
+namespace {
+
+constexpr auto patience = seconds(10);
+
+std::string const clock_title = "Taktische Zeit by https://taktische-zeit.example.org";
+
+// The clock's window once it has its own title and size, that is once the clock has built it.
+std::optional<Window> find_window(Display* display, Window parent, std::string const& title)
+{
+    Window root_return, parent_return;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &count))
+        return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes;
+        if (XFetchName(display, children[i], &name) && name && title == name
+            && XGetWindowAttributes(display, children[i], &attributes)
+            && attributes.map_state == IsViewable && attributes.width == 600
+            && attributes.height == 200)
+            found = children[i];
+        if (name)
+            XFree(name);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+}
+
+RunningProgram::RunningProgram(
+    std::filesystem::path const& program, std::filesystem::path const& working_directory)
+    : m_display(XOpenDisplay(nullptr))
+    , m_output(working_directory.parent_path() / (working_directory.filename().string() + ".out"))
+{
+    if (!m_display)
+        throw std::runtime_error("no X display for the test");
+    m_pid = fork();
+    if (m_pid == 0) {
+        int output = open(m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (output < 0 || chdir(working_directory.c_str()) != 0)
+            _exit(127);
+        dup2(output, STDOUT_FILENO);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (m_pid > 0 && !has_exited()) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    // Let the server take the window away before the next program's window is looked for.
+    auto deadline = steady_clock::now() + patience;
+    while (find_window(m_display, DefaultRootWindow(m_display), clock_title)
+        && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(20));
+    XCloseDisplay(m_display);
+}
+
+std::string RunningProgram::output() const
+{
+    std::ifstream file(m_output, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool RunningProgram::has_exited()
+{
+    if (m_pid <= 0)
+        return true;
+    if (waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+        m_pid = -1;
+    return m_pid <= 0;
+}
+
+std::optional<Window> RunningProgram::wait_for_window()
+{
+    auto deadline = steady_clock::now() + patience;
+    while (steady_clock::now() < deadline && !has_exited()) {
+        if (auto window = find_window(m_display, DefaultRootWindow(m_display), clock_title)) {
+            return window;
+        }
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return std::nullopt;
+}
+
+bool RunningProgram::has_icon(Window window)
+{
+    Atom icon = XInternAtom(m_display, "_NET_WM_ICON", False);
+    Atom type;
+    int format;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    int status = XGetWindowProperty(m_display, window, icon, 0, 2, False, XA_CARDINAL, &type,
+        &format, &items, &remaining, &data);
+    if (data)
+        XFree(data);
+    return status == Success && type == XA_CARDINAL && items == 2 && remaining > 0;
+}
+
+// The colour of one pixel of the window as the screen shows it.
+static unsigned long pixel_at(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel;
+}
+
+void RunningProgram::click(Window window, int x, int y)
+{
+    // Wait until something is drawn there: the window may be up before its widgets are.
+    auto deadline = steady_clock::now() + patience;
+    while (pixel_at(m_display, window, x, y) == 0 && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(20));
+
+    int root_x = 0, root_y = 0;
+    Window child;
+    XTranslateCoordinates(
+        m_display, window, DefaultRootWindow(m_display), x, y, &root_x, &root_y, &child);
+    XTestFakeMotionEvent(m_display, DefaultScreen(m_display), root_x, root_y, CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, False, 50);
+    XSync(m_display, False);
+}
+
+bool RunningProgram::wait_for_clock_face(Window window)
+{
+    auto deadline = steady_clock::now() + patience;
+    while (steady_clock::now() < deadline && !has_exited()) {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(m_display, window, &attributes);
+        if (XImage* image = XGetImage(
+                m_display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)) {
+            bool lime = false, yellow = false;
+            for (int y = 0; y < attributes.height; ++y) {
+                for (int x = 0; x < attributes.width; ++x) {
+                    unsigned long pixel = XGetPixel(image, x, y);
+                    lime = lime || pixel == 0x00ff00;
+                    yellow = yellow || pixel == 0xffff00;
+                }
+            }
+            XDestroyImage(image);
+            if (lime && yellow)
+                return true;
+        }
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    return false;
+}

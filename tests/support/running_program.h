@@ -1,0 +1,41 @@
+#pragma once
+
+// The clock as a program of its own, started in a given working directory and looked at from
+// outside through the X server, as a person at the screen would.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+struct _XDisplay;
+
+class RunningProgram {
+public:
+    // An X window id (Xlib's Window, kept out of this header: its macros clash with others).
+    using Window = unsigned long;
+
+    // Starts `program` in `working_directory`, with its standard output going to a file.
+    RunningProgram(
+        std::filesystem::path const& program, std::filesystem::path const& working_directory);
+    ~RunningProgram();
+    RunningProgram(RunningProgram const&) = delete;
+    RunningProgram& operator=(RunningProgram const&) = delete;
+
+    // All the program has written to standard output so far.
+    std::string output() const;
+    bool has_exited();
+
+    // The program's main window once it is on the screen.
+    std::optional<Window> wait_for_window();
+    bool has_icon(Window window);
+    // Clicks at a point of the window, in the window's own coordinates.
+    void click(Window window, int x, int y);
+    // Waits until the window shows lime and yellow, as the running clock face does.
+    bool wait_for_clock_face(Window window);
+
+private:
+    _XDisplay* m_display;
+    pid_t m_pid { -1 };
+    std::filesystem::path m_output;
+};
