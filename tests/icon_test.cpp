@@ -46,7 +46,9 @@ protected:
         clock.click(*window, 300, 140);
         EXPECT_TRUE(clock.wait_for_clock_face(*window)) << "the zone button did nothing";
         EXPECT_FALSE(clock.has_exited());
-        return { clock.output(), icon };
+        std::string output = clock.output();
+        EXPECT_EQ(clock.close(*window), 0) << "closing the window ends the program";
+        return { output, icon };
     }
 
     static void expect_one_warning(std::string const& output, std::string const& reason)
@@ -67,6 +69,17 @@ TEST_F(Icon, GoodFileGivesTheWindowItsIconAndNoOutput)
     auto [output, icon] = start_and_choose_a_zone(BUILT_PROGRAM, directory);
     EXPECT_EQ(output, "");
     EXPECT_TRUE(icon);
+}
+
+TEST_F(Icon, ClosingTheSelectionScreenEndsTheProgramWithoutDrawing)
+{
+    fs::path directory = folder("closed");
+    fs::copy_file(GOOD_ICON, directory / "tolvi.png");
+    RunningProgram clock(BUILT_PROGRAM, directory);
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(clock.close(*window), 0);
+    EXPECT_EQ(clock.output(), "");
 }
 
 // A PNG too large for an X request: it loads as an image, and the server refuses it.

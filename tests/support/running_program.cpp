@@ -95,9 +95,30 @@ bool RunningProgram::has_exited()
 {
     if (m_pid <= 0)
         return true;
-    if (waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
         m_pid = -1;
+        m_exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
     return m_pid <= 0;
+}
+
+std::optional<int> RunningProgram::close(Window window)
+{
+    XEvent message {};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0]
+        = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, window, False, NoEventMask, &message);
+    XSync(m_display, False);
+    auto deadline = steady_clock::now() + patience;
+    while (!has_exited() && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(10));
+    return m_exit_status;
 }
 
 std::optional<Window> RunningProgram::wait_for_window()

@@ -25,6 +25,9 @@ public:
     // All the program has written to standard output so far.
     std::string output() const;
     bool has_exited();
+    // Closes the window as a window manager does on the user's behalf (WM_DELETE_WINDOW) and
+    // waits for the program to end; gives its exit status, or nothing when it did not end.
+    std::optional<int> close(Window window);
 
     // The program's main window once it is on the screen.
     std::optional<Window> wait_for_window();
@@ -37,5 +40,6 @@ public:
 private:
     _XDisplay* m_display;
     pid_t m_pid { -1 };
+    std::optional<int> m_exit_status;
     std::filesystem::path m_output;
 };
