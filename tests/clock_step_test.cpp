@@ -19,6 +19,8 @@ void step_wall_clock_to(seconds shift)
     char const* path = std::getenv("FAKE_CLOCK_SHIFT_FILE");
     ASSERT_NE(path, nullptr) << "run with the fake clock preloaded";
     std::ofstream(path, std::ios::trunc) << shift.count() << '\n';
+    // The library reads the file afresh every 5 ms: after this, every clock read is stepped.
+    std::this_thread::sleep_for(milliseconds(20));
 }
 
 class ClockStep : public ClockFixture {

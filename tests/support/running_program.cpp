@@ -51,8 +51,8 @@ std::optional<Window> find_window(Display* display, Window parent, std::string c
 
 }
 
-RunningProgram::RunningProgram(
-    std::filesystem::path const& program, std::filesystem::path const& working_directory)
+RunningProgram::RunningProgram(std::filesystem::path const& program,
+    std::filesystem::path const& working_directory, std::vector<std::string> const& arguments)
     : m_display(XOpenDisplay(nullptr))
     , m_output(working_directory.parent_path() / (working_directory.filename().string() + ".out"))
 {
@@ -64,7 +64,11 @@ RunningProgram::RunningProgram(
         if (output < 0 || chdir(working_directory.c_str()) != 0)
             _exit(127);
         dup2(output, STDOUT_FILENO);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv { const_cast<char*>(program.c_str()) };
+        for (auto const& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
 }
@@ -128,7 +132,7 @@ std::optional<Window> RunningProgram::wait_for_window()
         if (auto window = find_window(m_display, DefaultRootWindow(m_display), clock_title)) {
             return window;
         }
-        std::this_thread::sleep_for(milliseconds(20));
+        std::this_thread::sleep_for(milliseconds(2));
     }
     return std::nullopt;
 }
@@ -158,13 +162,26 @@ static unsigned long pixel_at(Display* display, Window window, int x, int y)
     return pixel;
 }
 
+void RunningProgram::move_and_resize(Window window, int width, int height)
+{
+    XMoveResizeWindow(m_display, window, 0, 0, width, height);
+    XSync(m_display, False);
+}
+
+bool RunningProgram::wait_for_drawn(Window window, int x, int y)
+{
+    auto deadline = steady_clock::now() + patience;
+    while (pixel_at(m_display, window, x, y) == 0) {
+        if (steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    return true;
+}
+
 void RunningProgram::click(Window window, int x, int y)
 {
-    // Wait until something is drawn there: the window may be up before its widgets are.
-    auto deadline = steady_clock::now() + patience;
-    while (pixel_at(m_display, window, x, y) == 0 && steady_clock::now() < deadline)
-        std::this_thread::sleep_for(milliseconds(20));
-
+    wait_for_drawn(window, x, y);
     int root_x = 0, root_y = 0;
     Window child;
     XTranslateCoordinates(

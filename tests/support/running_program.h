@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 struct _XDisplay;
 
@@ -16,14 +17,16 @@ public:
     using Window = unsigned long;
 
     // Starts `program` in `working_directory`, with its standard output going to a file.
-    RunningProgram(
-        std::filesystem::path const& program, std::filesystem::path const& working_directory);
+    RunningProgram(std::filesystem::path const& program,
+        std::filesystem::path const& working_directory,
+        std::vector<std::string> const& arguments = {});
     ~RunningProgram();
     RunningProgram(RunningProgram const&) = delete;
     RunningProgram& operator=(RunningProgram const&) = delete;
 
     // All the program has written to standard output so far.
     std::string output() const;
+    pid_t pid() const { return m_pid; }
     bool has_exited();
     // Closes the window as a window manager does on the user's behalf (WM_DELETE_WINDOW) and
     // waits for the program to end; gives its exit status, or nothing when it did not end.
@@ -32,7 +35,12 @@ public:
     // The program's main window once it is on the screen.
     std::optional<Window> wait_for_window();
     bool has_icon(Window window);
-    // Clicks at a point of the window, in the window's own coordinates.
+    // Moves the window to the top left corner of the screen and resizes it, as a window manager
+    // does on the user's behalf.
+    void move_and_resize(Window window, int width, int height);
+    // Waits until something is drawn at a point of the window: it may be up before its widgets.
+    bool wait_for_drawn(Window window, int x, int y);
+    // Clicks at a point of the window, in the window's own coordinates, once it is drawn.
     void click(Window window, int x, int y);
     // Waits until the window shows lime and yellow, as the running clock face does.
     bool wait_for_clock_face(Window window);

@@ -1,0 +1,126 @@
+// Measures the running program from outside, as `scripts/measure` reports it: the time from
+// start to a drawn selection screen, and with the clock running at a window size, its CPU use
+// at rest and its resident memory.
+//
+//   measure_program PROGRAM WORKING_DIRECTORY [SECONDS]
+//
+// With the X server's process id in XSERVER_PID it also reports the server's CPU in the same
+// time: the server is the one that draws the glyphs.
+
+#include "support/running_program.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace std::chrono;
+
+namespace {
+
+// User and system CPU time of a process so far.
+duration<double> cpu_time(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command name, which stands in parentheses and may hold blanks.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            user = std::stoull(field);
+        if (i == 15)
+            system = std::stoull(field);
+    }
+    return duration<double>(static_cast<double>(user + system) / sysconf(_SC_CLK_TCK));
+}
+
+long resident_kib(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: measure_program PROGRAM WORKING_DIRECTORY [SECONDS]\n";
+        return 2;
+    }
+    std::string program = argv[1];
+    std::string directory = argv[2];
+    double rest_seconds = argc > 3 ? std::stod(argv[3]) : 30;
+    char const* server_pid = std::getenv("XSERVER_PID");
+    pid_t server = server_pid ? static_cast<pid_t>(std::stol(server_pid)) : 0;
+
+    // Start-up: from the start of the process to the selection screen drawn, median of ten,
+    // beside the same for a bare wish that shows a window of the same title, size and place
+    // and draws at the same point: what Tk itself takes.
+    auto const bare_window = std::filesystem::temp_directory_path() / "taktische-zeit-bare.tcl";
+    std::ofstream(bare_window)
+        << "wm title . {Taktische Zeit by https://taktische-zeit.example.org}\n"
+           "wm geometry . 600x200+100+100\n"
+           ". configure -background grey\n";
+    auto startup_ms = [&](std::string const& command, std::vector<std::string> const& arguments) {
+        std::vector<double> times;
+        for (int run = 0; run < 10; ++run) {
+            auto started = steady_clock::now();
+            RunningProgram clock(command, directory, arguments);
+            auto window = clock.wait_for_window();
+            if (!window || !clock.wait_for_drawn(*window, 300, 140))
+                return -1.0;
+            times.push_back(duration<double, std::milli>(steady_clock::now() - started).count());
+            clock.close(*window);
+        }
+        std::sort(times.begin(), times.end());
+        return (times[4] + times[5]) / 2;
+    };
+    double clock_startup = startup_ms(program, {});
+    double wish_startup = startup_ms("/usr/bin/wish", { bare_window.string() });
+    std::filesystem::remove(bare_window);
+    std::printf("start-up to the drawn selection screen: %.0f ms; a bare wish window: %.0f ms "
+                "(medians of 10)\n",
+        clock_startup, wish_startup);
+
+    for (auto [width, height] : { std::pair(600, 200), std::pair(3840, 2160) }) {
+        RunningProgram clock(program, directory);
+        auto window = clock.wait_for_window();
+        if (!window || !clock.wait_for_drawn(*window, 300, 140))
+            return 1;
+        clock.click(*window, 300, 140);
+        clock.move_and_resize(*window, width, height);
+        if (!clock.wait_for_clock_face(*window))
+            return 1;
+        std::this_thread::sleep_for(seconds(3));
+        auto cpu_before = cpu_time(clock.pid());
+        auto server_before = server ? cpu_time(server) : duration<double>(0);
+        auto wall_before = steady_clock::now();
+        std::this_thread::sleep_for(duration<double>(rest_seconds));
+        double cpu = (cpu_time(clock.pid()) - cpu_before).count();
+        double server_cpu = server ? (cpu_time(server) - server_before).count() : 0;
+        double wall = duration<double>(steady_clock::now() - wall_before).count();
+        std::printf("%dx%d: CPU at rest %.2f %% of one core (%.2f s in %.0f s), resident memory "
+                    "%.1f MiB",
+            width, height, 100 * cpu / wall, cpu, wall, resident_kib(clock.pid()) / 1024.0);
+        if (server)
+            std::printf("; the X server meanwhile %.2f %%", 100 * server_cpu / wall);
+        std::printf("\n");
+        clock.close(*window);
+    }
+}
