@@ -17,9 +17,10 @@ install_missing_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building and running the clock needs. fonts-liberation gives "Courier" a monospaced face;
-# without it fontconfig may hand the clock a proportional one.
-build_packages=(g++ cmake make pkg-config tcl8.6-dev tk8.6-dev fonts-liberation)
+# What building and running the clock needs. tk8.6's pkg-config file asks for "tcl", which
+# tcl-dev provides. fonts-liberation gives "Courier" a monospaced face; without it fontconfig
+# may hand the clock a proportional one.
+build_packages=(g++ cmake make pkg-config tcl8.6-dev tcl-dev tk8.6-dev fonts-liberation)
 # What the tests and the benchmark need on top.
 test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev dpkg-dev file desktop-file-utils)
 
