@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace clock_window {
 
@@ -25,32 +26,31 @@ static std::string child_path(std::string const& parent, std::string_view name)
     return (parent == "." ? "" : parent) + "." + std::string(name);
 }
 
-TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string root)
+TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
     : interp(interp)
-    , root(std::move(root))
+    , root(std::move(main_window))
     , refresh_timer(interp, [this] { update_time(); })
 {
-    auto& tcl = this->interp;
-    tcl.eval({ "wm", "title", this->root, std::string("Taktische Zeit by ") + maker_address });
-    tcl.eval({ "wm", "geometry", this->root, "600x200+100+100" });
-    tcl.eval({ this->root, "configure", "-background", "black" });
+    interp.eval({ "wm", "title", root, std::string("Taktische Zeit by ") + maker_address });
+    interp.eval({ "wm", "geometry", root, "600x200+100+100" });
+    interp.eval({ root, "configure", "-background", "black" });
 
-    canvas = child_path(this->root, "canvas");
-    tcl.eval({ "canvas", canvas, "-background", "black", "-highlightthickness", 0 });
-    tcl.eval({ "pack", canvas, "-expand", 1, "-fill", "both" });
+    canvas = child_path(root, "canvas");
+    interp.eval({ "canvas", canvas, "-background", "black", "-highlightthickness", 0 });
+    interp.eval({ "pack", canvas, "-expand", 1, "-fill", "both" });
 
-    selection_label = child_path(this->root, "selection_label");
-    tcl.eval({ "label", selection_label, "-text", "Welche Zeitzone möchten Sie wählen:\n",
+    selection_label = child_path(root, "selection_label");
+    interp.eval({ "label", selection_label, "-text", "Welche Zeitzone möchten Sie wählen:\n",
         "-foreground", "white", "-background", "black", "-font", tk::Obj::list({ "Helvetica", 14 }),
         "-justify", "center" });
-    tcl.eval({ "place", selection_label, "-relx", "0.5", "-rely", "0.3", "-anchor", "center" });
+    interp.eval({ "place", selection_label, "-relx", "0.5", "-rely", "0.3", "-anchor", "center" });
 
-    button_frame = child_path(this->root, "button_frame");
-    tcl.eval({ "frame", button_frame, "-background", "black" });
-    tcl.eval({ "place", button_frame, "-relx", "0.5", "-rely", "0.7", "-anchor", "center" });
+    button_frame = child_path(root, "button_frame");
+    interp.eval({ "frame", button_frame, "-background", "black" });
+    interp.eval({ "place", button_frame, "-relx", "0.5", "-rely", "0.7", "-anchor", "center" });
 
     std::string const set_zone_command = "taktische_zeit_set_zone";
-    tcl.create_command(set_zone_command, [this](std::span<Tcl_Obj* const> arguments) {
+    interp.create_command(set_zone_command, [this](std::span<Tcl_Obj* const> arguments) {
         if (arguments.size() != 1)
             throw tk::Error("wrong # args: should be \"taktische_zeit_set_zone zone\"");
         set_zone(Tcl_GetString(arguments[0]));
@@ -64,28 +64,30 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string root)
         ZoneButton { "B", "B = Sommerzeit  ( UTC +2h )" },
         ZoneButton { "Z", "Z = UTC " },
     };
+    tk::Obj const btn_cfg[]
+        = { "-width", 18, "-height", 2, "-font", tk::Obj::list({ "Helvetica", 12 }) };
     for (auto const& button : zone_buttons) {
         std::string path = child_path(button_frame, std::string("zone_") + button.zone_letter);
-        tcl.eval({ "button", path, "-text", button.caption, "-width", 18, "-height", 2, "-font",
-            tk::Obj::list({ "Helvetica", 12 }), "-command",
-            tk::Obj::list({ set_zone_command, button.zone_letter }) });
-        tcl.eval({ "pack", path, "-pady", 2 });
+        std::vector<tk::Obj> words { "button", path, "-text", button.caption, "-command",
+            tk::Obj::list({ set_zone_command, button.zone_letter }) };
+        words.insert(words.end(), std::begin(btn_cfg), std::end(btn_cfg));
+        interp.eval(words);
+        interp.eval({ "pack", path, "-pady", 2 });
     }
 
     std::string const on_resize_command = "taktische_zeit_on_resize";
-    tcl.create_command(on_resize_command, [this](std::span<Tcl_Obj* const> arguments) {
+    interp.create_command(on_resize_command, [this](std::span<Tcl_Obj* const> arguments) {
         if (arguments.size() != 2)
             throw tk::Error("wrong # args: should be \"taktische_zeit_on_resize width height\"");
         on_resize({ this->interp.to_int(tk::Obj::share(arguments[0])),
             this->interp.to_int(tk::Obj::share(arguments[1])) });
     });
-    tcl.eval(
-        { "bind", this->root, "<Configure>", tk::Obj::list({ on_resize_command, "%w", "%h" }) });
+    interp.eval({ "bind", root, "<Configure>", tk::Obj::list({ on_resize_command, "%w", "%h" }) });
 
-    version_label = child_path(this->root, "version_label");
-    tcl.eval({ "label", version_label, "-text", "Vers. 1.0", "-foreground", "white", "-background",
-        "black", "-font", tk::Obj::list({ "Helvetica", 8 }) });
-    tcl.eval({ "place", version_label, "-relx", "0.98", "-rely", "0.02", "-anchor", "ne" });
+    version_label = child_path(root, "version_label");
+    interp.eval({ "label", version_label, "-text", "Vers. 1.0", "-foreground", "white",
+        "-background", "black", "-font", tk::Obj::list({ "Helvetica", 8 }) });
+    interp.eval({ "place", version_label, "-relx", "0.98", "-rely", "0.02", "-anchor", "ne" });
 }
 
 void TaktischeZeitApp::set_zone(std::string const& zone)

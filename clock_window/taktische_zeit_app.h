@@ -23,8 +23,8 @@ struct ConfigureEvent {
 // public so that tests can look at the state the window is in; only the app changes them.
 class TaktischeZeitApp {
 public:
-    // Builds the selection screen in `root`, the main window of `interp`.
-    TaktischeZeitApp(tk::Interp& interp, std::string root);
+    // Builds the selection screen in `main_window`, the path of the main window of `interp`.
+    TaktischeZeitApp(tk::Interp& interp, std::string main_window);
 
     // Chooses the zone, hides the selection for good and starts the clock.
     void set_zone(std::string const& zone);

@@ -34,6 +34,11 @@ void Interp::throw_result()
 
 Obj Interp::eval(std::initializer_list<Obj> words)
 {
+    return eval(std::span<Obj const>(words.begin(), words.size()));
+}
+
+Obj Interp::eval(std::span<Obj const> words)
+{
     std::vector<Tcl_Obj*> objv;
     objv.reserve(words.size());
     for (Obj const& word : words)

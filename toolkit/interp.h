@@ -30,6 +30,7 @@ public:
     Interp& operator=(Interp const&) = delete;
 
     Obj eval(std::initializer_list<Obj> words);
+    Obj eval(std::span<Obj const> words);
     int eval_int(std::initializer_list<Obj> words);
 
     int to_int(Obj const& value);
