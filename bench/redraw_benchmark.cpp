@@ -3,7 +3,6 @@
 
 #include "clock_window/font_fitting.h"
 #include "clock_window/taktische_zeit_app.h"
-#include "toolkit/font.h"
 #include "toolkit/interp.h"
 
 #include <benchmark/benchmark.h>
@@ -59,8 +58,7 @@ template<bool one_by_one> void BM_FitFontSize(benchmark::State& state)
     int size = 0;
     auto measure_at = [&](int trial_size) {
         ++trials;
-        tk::Font trial_font(c.interp, "Courier", trial_size);
-        return clock_window::TextExtent { trial_font.measure(line), trial_font.linespace() };
+        return clock_window::measure_in_trial_font(c.interp, "Courier", trial_size, line);
     };
     for (auto _ : state) {
         size = one_by_one

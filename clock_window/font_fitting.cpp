@@ -1,5 +1,7 @@
 #include "clock_window/font_fitting.h"
 
+#include "toolkit/font.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -9,6 +11,13 @@ namespace clock_window {
 static bool fits(TextExtent extent, int width, int height)
 {
     return extent.width <= width && extent.linespace <= height;
+}
+
+TextExtent measure_in_trial_font(
+    tk::Interp& interp, std::string_view family, int size, std::string_view line)
+{
+    tk::Font trial_font(interp, family, size);
+    return { trial_font.measure(line), trial_font.linespace() };
 }
 
 int guessed_font_size(int width, int height, std::size_t characters, double pixels_per_point)

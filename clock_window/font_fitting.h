@@ -1,7 +1,10 @@
 #pragma once
 
+#include "toolkit/interp.h"
+
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 namespace clock_window {
 
@@ -13,6 +16,11 @@ struct TextExtent {
 
 // Makes a trial font at the given size in points and measures the line in it.
 using MeasureAt = std::function<TextExtent(int size)>;
+
+// Measures `line` in a trial font of `family` at `size` points, made for this and deleted again
+// before it returns.
+TextExtent measure_in_trial_font(
+    tk::Interp& interp, std::string_view family, int size, std::string_view line);
 
 // A first guess, made without any font, of the size at which a line of `characters` in a
 // Courier-like face fills `width` by `height` pixels.

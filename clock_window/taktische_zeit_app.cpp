@@ -109,8 +109,7 @@ void TaktischeZeitApp::update_time()
     double pixels_per_point = interp.to_double(interp.eval({ "tk", "scaling" }));
     int first_guess = guessed_font_size(w, h, segments.full_text.size(), pixels_per_point);
     int size = fitted_font_size(base_size, w, h, first_guess, [&](int trial_size) {
-        tk::Font trial_font(interp, font_family, trial_size);
-        return TextExtent { trial_font.measure(segments.full_text), trial_font.linespace() };
+        return measure_in_trial_font(interp, font_family, trial_size, segments.full_text);
     });
     tk::Obj final_font = tk::Obj::list({ font_family, size });
     tk::Font measure_font(interp, font_family, size);

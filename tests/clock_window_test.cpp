@@ -169,8 +169,7 @@ protected:
         int w = eval_int({ "winfo", "width", app->canvas });
         int h = eval_int({ "winfo", "height", app->canvas });
         return clock_window::fitted_font_size_one_by_one(24, w, h, [&](int size) {
-            tk::Font font(interp, "Courier", size);
-            return clock_window::TextExtent { font.measure(line), font.linespace() };
+            return clock_window::measure_in_trial_font(interp, "Courier", size, line);
         });
     }
 };

@@ -1,7 +1,6 @@
 // The quick size search against trying every size, on the fonts the toolkit really gives.
 
 #include "clock_window/font_fitting.h"
-#include "toolkit/font.h"
 #include "toolkit/interp.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +18,7 @@ protected:
         auto known = extents.find(size);
         if (known != extents.end())
             return known->second;
-        tk::Font font(interp, "Courier", size);
-        TextExtent extent { font.measure(line), font.linespace() };
+        TextExtent extent = clock_window::measure_in_trial_font(interp, "Courier", size, line);
         extents.emplace(size, extent);
         return extent;
     }
