@@ -58,16 +58,18 @@ RunningProgram::RunningProgram(std::filesystem::path const& program,
 {
     if (!m_display)
         throw std::runtime_error("no X display for the test");
+    // Everything the child needs is made before the fork: it only opens, changes directory and
+    // starts the program.
+    std::vector<char*> argv { const_cast<char*>(program.c_str()) };
+    for (auto const& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     m_pid = fork();
     if (m_pid == 0) {
         int output = open(m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (output < 0 || chdir(working_directory.c_str()) != 0)
             _exit(127);
         dup2(output, STDOUT_FILENO);
-        std::vector<char*> argv { const_cast<char*>(program.c_str()) };
-        for (auto const& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
