@@ -4,24 +4,22 @@
 #include "resources/window_icon.h"
 
 #include <iostream>
-#include <optional>
 
 namespace clock_window {
 
 int run_taktische_zeit()
 {
-    std::optional<tk::Interp> interp;
     try {
-        interp.emplace("taktische-zeit");
+        tk::Interp interp("taktische-zeit");
+        interp.process_pending_events();
+        resources::set_window_icon(interp, ".");
+        TaktischeZeitApp app(interp, ".");
+        interp.run_event_loop();
+        return 0;
     } catch (tk::Error const& error) {
         std::cerr << "taktische-zeit: " << error.what() << '\n';
         return 1;
     }
-    interp->process_pending_events();
-    resources::set_window_icon(*interp, ".");
-    TaktischeZeitApp app(*interp, ".");
-    interp->run_event_loop();
-    return 0;
 }
 
 }

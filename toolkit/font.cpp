@@ -12,7 +12,8 @@ Font::~Font()
     try {
         m_interp.eval({ "font", "delete", m_name });
     } catch (Error const&) {
-        // Deleting a font we created can only fail when the interpreter is already gone.
+        // Deleting a font this object made does not fail; were it to, the error goes where
+        // every other error of the event loop goes.
         Tcl_BackgroundException(m_interp.raw(), TCL_ERROR);
     }
 }

@@ -1,5 +1,6 @@
 #include "toolkit/interp.h"
 
+#include <exception>
 #include <tk.h>
 #include <vector>
 

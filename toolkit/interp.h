@@ -2,7 +2,6 @@
 
 #include "toolkit/obj.h"
 
-#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <span>
