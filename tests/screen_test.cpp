@@ -5,24 +5,48 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <array>
 #include <cstdlib>
 #include <sstream>
 #include <tk.h>
 
 namespace {
 
-class ClockFace : public ClockFixture {
-protected:
-    void SetUp() override { choose_zone("Z"); }
-};
-
-// The colours a person sees in a rectangle of the canvas, read back from the X server.
+// The colours a person sees in a rectangle of the window.
 struct Colours {
     int lime = 0, yellow = 0, white = 0, other = 0;
 };
 
-Colours colours_in(Display* display, Window window, int x0, int y0, int x1, int y1)
+class ClockFace : public ClockFixture {
+protected:
+    void SetUp() override { choose_zone("Z"); }
+
+    Colours colours_in(int x0, int y0, int x1, int y1);
+
+    // The version label's rectangle in the window: left, top, right, bottom.
+    std::array<int, 4> label_box()
+    {
+        int x = eval_int({ "winfo", "x", app->version_label });
+        int y = eval_int({ "winfo", "y", app->version_label });
+        return { x, y, x + eval_int({ "winfo", "width", app->version_label }),
+            y + eval_int({ "winfo", "height", app->version_label }) };
+    }
+
+    void expect_version_label_on_top()
+    {
+        auto [x0, y0, x1, y1] = label_box();
+        Colours label = colours_in(x0, y0, x1, y1);
+        EXPECT_GT(label.white + label.other, 10);
+        EXPECT_EQ(label.lime + label.yellow, 0) << "the version label lies above the face";
+    }
+};
+
+// Read back from the X server, from the main window with everything inside it.
+Colours ClockFace::colours_in(int x0, int y0, int x1, int y1)
 {
+    Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
+    auto window
+        = static_cast<Window>(std::strtoul(eval({ "winfo", "id", "." }).c_str(), nullptr, 0));
     Colours seen;
     XImage* image = XGetImage(display, window, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
     if (!image)
@@ -47,9 +71,6 @@ Colours colours_in(Display* display, Window window, int x0, int y0, int x1, int 
 TEST_F(ClockFace, ScreenShowsLimeAndYellowOnBlack)
 {
     settle();
-    Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
-    auto window
-        = static_cast<Window>(std::strtoul(eval({ "winfo", "id", "." }).c_str(), nullptr, 0));
     struct Piece {
         std::optional<int> id;
         bool lime;
@@ -61,19 +82,26 @@ TEST_F(ClockFace, ScreenShowsLimeAndYellowOnBlack)
         int x0, y0, x1, y1;
         box >> x0 >> y0 >> x1 >> y1;
         // Keep off the edges, where neighbours' boxes overlap.
-        Colours seen = colours_in(display, window, std::max(x0 + 3, 0), std::max(y0, 0),
-            std::min(x1 - 3, 600), std::min(y1, 200));
+        Colours seen = colours_in(
+            std::max(x0 + 3, 0), std::max(y0, 0), std::min(x1 - 3, 600), std::min(y1, 200));
         EXPECT_GT(lime ? seen.lime : seen.yellow, 50) << "item " << *id;
         EXPECT_EQ(lime ? seen.yellow : seen.lime, 0) << "item " << *id;
     }
-    // Black below the line, apart from nothing; the version label in white at the top right.
-    Colours below = colours_in(display, window, 0, 170, 600, 200);
+    // Black below the line; the version label in white at the top right.
+    Colours below = colours_in(0, 170, 600, 200);
     EXPECT_EQ(below.lime + below.yellow + below.white + below.other, 0);
-    int label_x = eval_int({ "winfo", "x", app->version_label });
-    int label_h = eval_int({ "winfo", "height", app->version_label });
-    Colours label = colours_in(display, window, label_x, 4, 588, 4 + label_h);
-    EXPECT_GT(label.white + label.other, 10);
-    EXPECT_EQ(label.lime + label.yellow, 0) << "the version label lies above the face";
+    expect_version_label_on_top();
+}
+
+TEST_F(ClockFace, VersionLabelStaysAboveTextRunningUnderIt)
+{
+    // Low and narrow: the line at 24 points is wider than the window and reaches the label.
+    resize(150, 40);
+    settle();
+    auto label = label_box();
+    EXPECT_NE(
+        eval({ app->canvas, "find", "overlapping", label[0], label[1], label[2], label[3] }), "");
+    expect_version_label_on_top();
 }
 
 }
