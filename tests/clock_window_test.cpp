@@ -110,19 +110,6 @@ TEST_F(SelectionScreen, ShowsNoTimeAndIgnoresResizes)
     EXPECT_EQ(app->offset, hours(0));
 }
 
-// The line of the current instant, or of the second before: a refresh may lie up to a second
-// back.
-bool shows_current_time(std::string const& face, std::string const& zone)
-{
-    auto offset = tactical_time::zone_offset(zone);
-    auto now = system_clock::now();
-    for (auto instant : { now, now - milliseconds(1500) }) {
-        if (tactical_time::segments_at(instant, zone, offset).full_text == face)
-            return true;
-    }
-    return false;
-}
-
 class ZoneChoice : public ClockFixture, public testing::WithParamInterface<char const*> { };
 
 TEST_P(ZoneChoice, HidesTheSelectionForGoodAndStartsTheClock)
@@ -133,7 +120,7 @@ TEST_P(ZoneChoice, HidesTheSelectionForGoodAndStartsTheClock)
     EXPECT_EQ(app->zone_letter, zone);
     EXPECT_EQ(app->offset, tactical_time::zone_offset(zone));
     EXPECT_TRUE(app->_allow_resize);
-    EXPECT_TRUE(shows_current_time(face_text(), zone)) << face_text();
+    EXPECT_TRUE(face_shows_current_time(zone)) << face_text();
     EXPECT_EQ(canvas_items().size(), 5u);
     EXPECT_TRUE(app->refresh_timer.is_pending());
     EXPECT_EQ(eval({ "after", "info" }), "") << "no Tcl timer besides the refresh";

@@ -7,6 +7,7 @@
 // With the X server's process id in XSERVER_PID it also reports the server's CPU in the same
 // time: the server is the one that draws the glyphs.
 
+#include "clock_window/taktische_zeit_app.h"
 #include "support/running_program.h"
 
 #include <algorithm>
@@ -73,10 +74,10 @@ int main(int argc, char** argv)
     // beside the same for a bare wish that shows a window of the same title, size and place
     // and draws at the same point: what Tk itself takes.
     auto const bare_window = std::filesystem::temp_directory_path() / "taktische-zeit-bare.tcl";
-    std::ofstream(bare_window)
-        << "wm title . {Taktische Zeit by https://taktische-zeit.example.org}\n"
-           "wm geometry . 600x200+100+100\n"
-           ". configure -background grey\n";
+    std::ofstream(bare_window) << "wm title . {Taktische Zeit by " << clock_window::maker_address
+                               << "}\n"
+                                  "wm geometry . 600x200+100+100\n"
+                                  ". configure -background grey\n";
     auto startup_ms = [&](std::string const& command, std::vector<std::string> const& arguments) {
         std::vector<double> times;
         for (int run = 0; run < 10; ++run) {

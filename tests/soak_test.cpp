@@ -2,7 +2,6 @@
 // refreshes between them, leave nothing behind.
 
 #include "support/clock_fixture.h"
-#include "tactical_time/tactical_time.h"
 
 #include <fstream>
 #include <unistd.h>
@@ -60,11 +59,7 @@ TEST_F(Soak, ThousandsOfRedrawsLeaveNothingBehind)
     EXPECT_EQ(eval({ "font", "names" }), fonts);
 
     pump_for(milliseconds(1100));
-    auto now = system_clock::now();
-    std::string face = face_text();
-    EXPECT_TRUE(face == tactical_time::segments_at(now, "A", hours(1)).full_text
-        || face == tactical_time::segments_at(now - milliseconds(1500), "A", hours(1)).full_text)
-        << face;
+    EXPECT_TRUE(face_shows_current_time("A")) << face_text();
 }
 
 }

@@ -1,5 +1,7 @@
 #include "support/clock_fixture.h"
 
+#include "tactical_time/tactical_time.h"
+
 #include <sstream>
 #include <thread>
 #include <tk.h>
@@ -88,4 +90,16 @@ std::string ClockFixture::face_text()
             text += eval({ app->canvas, "itemcget", *id, "-text" });
     }
     return text;
+}
+
+bool ClockFixture::face_shows_current_time(std::string const& zone)
+{
+    auto offset = tactical_time::zone_offset(zone);
+    auto now = system_clock::now();
+    std::string face = face_text();
+    for (auto instant : { now, now - milliseconds(1500) }) {
+        if (tactical_time::segments_at(instant, zone, offset).full_text == face)
+            return true;
+    }
+    return false;
 }

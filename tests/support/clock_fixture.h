@@ -33,6 +33,9 @@ protected:
     std::vector<int> canvas_items();
     // The texts of the five items, left to right, joined.
     std::string face_text();
+    // Whether the face shows the line of `zone` for now or for up to 1.5 s ago: a refresh may
+    // lie up to a second back.
+    bool face_shows_current_time(std::string const& zone);
     std::vector<std::optional<int>> item_ids() const;
 
     tk::Interp interp { "taktische-zeit" };

@@ -1,5 +1,7 @@
 #include "support/running_program.h"
 
+#include "clock_window/taktische_zeit_app.h"
+
 #include <X11/Xlib.h>
 
 #include <X11/Xatom.h>
@@ -22,7 +24,7 @@ namespace {
 
 constexpr auto patience = seconds(10);
 
-std::string const clock_title = "Taktische Zeit by https://taktische-zeit.example.org";
+std::string const clock_title = std::string("Taktische Zeit by ") + clock_window::maker_address;
 
 // The clock's window once it has its own title and size, that is once the clock has built it.
 std::optional<Window> find_window(Display* display, Window parent, std::string const& title)
