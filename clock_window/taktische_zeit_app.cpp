@@ -4,7 +4,9 @@
 #include "tactical_time/tactical_time.h"
 #include "toolkit/font.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +23,16 @@ static int floor_div(int dividend, int divisor)
     return (dividend % divisor != 0 && (dividend < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
+// The window opens at 600×200 pixels where the toolkit draws a point as one pixel. Fonts and
+// button heights are in points, which Tk scales by the display's density: the window grows with
+// them, so that the selection screen looks the same on a 2× display.
+std::string TaktischeZeitApp::initial_geometry()
+{
+    double scale = std::max(1.0, interp.to_double(interp.eval({ "tk", "scaling" })));
+    return std::to_string(std::lround(600 * scale)) + "x" + std::to_string(std::lround(200 * scale))
+        + "+100+100";
+}
+
 static std::string child_path(std::string const& parent, std::string_view name)
 {
     return (parent == "." ? "" : parent) + "." + std::string(name);
@@ -32,7 +44,7 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
     , refresh_timer(interp, [this] { update_time(); })
 {
     interp.eval({ "wm", "title", root, std::string("Taktische Zeit by ") + maker_address });
-    interp.eval({ "wm", "geometry", root, "600x200+100+100" });
+    interp.eval({ "wm", "geometry", root, initial_geometry() });
     interp.eval({ root, "configure", "-background", "black" });
 
     canvas = child_path(root, "canvas");

@@ -47,6 +47,9 @@ public:
     std::optional<int> id_tag, id_stdmin, id_monat, id_zone, id_year;
     std::string version_label;
     tk::MonotonicTimer refresh_timer;
+
+private:
+    std::string initial_geometry();
 };
 
 }

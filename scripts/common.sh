@@ -1,4 +1,22 @@
-# Sourced by the other scripts.
+# Sourced by the other scripts, from the top of the repository.
+
+# Each step prints one line; what its tools print goes to a log in build/logs, shown only when
+# the step fails.
+log_directory=$PWD/build/logs
+
+# Runs the command in the arguments as the step named by the first, with its output in the log
+# of that name.
+quietly() {
+    local name=$1
+    shift
+    mkdir -p "$log_directory"
+    local log=$log_directory/$name.log
+    if ! "$@" >"$log" 2>&1; then
+        echo "FAILED: $*"
+        cat "$log"
+        return 1
+    fi
+}
 
 # Installs the Debian packages named in the arguments that are not installed yet, through sudo
 # when not run as root.
@@ -10,11 +28,33 @@ install_missing_packages() {
             || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing ${missing[*]} (log: build/logs/install.log)"
+    quietly install apt_get_install "${missing[@]}"
+}
+
+apt_get_install() {
     local as_root=()
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    echo "Installing ${missing[*]}"
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+        --no-install-recommends "$@"
+}
+
+# Configures and builds the build folder in the first argument, with the CMake options after
+# it; the targets to build may be named in BUILD_TARGETS.
+build() {
+    local folder=$1
+    local name
+    name=$(basename "$folder")
+    echo "Building $folder (log: build/logs/$name.log)"
+    quietly "$name" configure_and_build "$@"
+}
+
+configure_and_build() {
+    local folder=$1
+    shift
+    cmake -S . -B "$folder" "$@"
+    cmake --build "$folder" --parallel "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
 }
 
 # What building and running the clock needs. tk8.6's pkg-config file asks for "tcl", which
@@ -24,21 +64,23 @@ build_packages=(g++ cmake make pkg-config tcl8.6-dev tcl-dev tk8.6-dev fonts-lib
 # What the tests and the benchmark need on top.
 test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev dpkg-dev file desktop-file-utils)
 
-# Runs the command in the arguments under a virtual X server of its own: a 4K screen at a common
-# 96 dpi, so that the sizes the clock sees are those of a real display. The server picks a free
+# Runs the command in the arguments under a virtual X server of its own: a 4K screen at
+# XVFB_DPI (96 unless set), so that the sizes the clock sees are those of a real display, and
+# with only the fonts that the package brings (scripts/fonts.conf). The server picks a free
 # display number and tells it once it accepts clients, so that nothing races its start; it does
 # not reset when its last client leaves, which would refuse the next one for a moment.
 run_under_xvfb() {
     local ready
     ready=$(mktemp -u)
     mkfifo "$ready"
-    Xvfb -displayfd 3 -screen 0 3840x2160x24 -dpi 96 -nolisten tcp -noreset 3>"$ready" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 3840x2160x24 -dpi "${XVFB_DPI:-96}" -nolisten tcp -noreset \
+        3>"$ready" 2>/dev/null &
     local server=$!
     local display
     read -r display <"$ready"
     rm -f "$ready"
     local status=0
-    DISPLAY=:$display XSERVER_PID=$server "$@" || status=$?
+    DISPLAY=:$display XSERVER_PID=$server FONTCONFIG_FILE=$PWD/scripts/fonts.conf "$@" || status=$?
     kill "$server"
     wait "$server" 2>/dev/null || true
     return $status

@@ -5,6 +5,7 @@
 #include "tactical_time/tactical_time.h"
 #include "toolkit/font.h"
 
+#include <cmath>
 #include <sstream>
 
 using namespace std::chrono;
@@ -16,7 +17,9 @@ class SelectionScreen : public ClockFixture { };
 TEST_F(SelectionScreen, MainWindow)
 {
     EXPECT_EQ(eval({ "wm", "title", "." }), "Taktische Zeit by https://taktische-zeit.example.org");
-    EXPECT_EQ(eval({ "wm", "geometry", "." }), "600x200+100+100");
+    // The size follows the display's density (density_test).
+    std::string geometry = eval({ "wm", "geometry", "." });
+    EXPECT_TRUE(geometry.ends_with("+100+100")) << geometry;
     EXPECT_EQ(eval({ ".", "cget", "-background" }), "black");
     // Created in this order, so the canvas lies lowest and the version label on top.
     EXPECT_EQ(eval({ "winfo", "children", "." }),
@@ -84,12 +87,14 @@ TEST_F(SelectionScreen, Geometry)
         "-in . -x 0 -relx 0.98 -y 0 -rely 0.02 -width {} -relwidth {} -height {} -relheight {} "
         "-anchor ne -bordermode inside");
     // The canvas covers the window; the version label's top right corner is at 98 % and 2 %.
-    EXPECT_EQ(eval_int({ "winfo", "width", ".canvas" }), 600);
-    EXPECT_EQ(eval_int({ "winfo", "height", ".canvas" }), 200);
+    int width = eval_int({ "winfo", "width", "." });
+    int height = eval_int({ "winfo", "height", "." });
+    EXPECT_EQ(eval_int({ "winfo", "width", ".canvas" }), width);
+    EXPECT_EQ(eval_int({ "winfo", "height", ".canvas" }), height);
     EXPECT_EQ(eval_int({ "winfo", "x", ".version_label" })
             + eval_int({ "winfo", "width", ".version_label" }),
-        588);
-    EXPECT_EQ(eval_int({ "winfo", "y", ".version_label" }), 4);
+        std::lround(0.98 * width));
+    EXPECT_EQ(eval_int({ "winfo", "y", ".version_label" }), std::lround(0.02 * height));
 }
 
 TEST_F(SelectionScreen, CourierIsMonospaced)
@@ -186,7 +191,7 @@ TEST_F(ClockFace, FiveItemsInTheirColours)
         EXPECT_EQ(eval({ app->canvas, "itemcget", *item.id, "-anchor" }), "w");
         EXPECT_EQ(eval({ app->canvas, "itemcget", *item.id, "-font" }), final_font);
         // Each piece starts where the one before it ends, all on the middle line.
-        EXPECT_EQ(coords(*item.id), std::pair(x, 100));
+        EXPECT_EQ(coords(*item.id), std::pair(x, eval_int({ "winfo", "height", app->canvas }) / 2));
         x += measure_font.measure(eval({ app->canvas, "itemcget", *item.id, "-text" }));
     }
     // The minute may have turned since: compare the pieces that cannot change within a test.

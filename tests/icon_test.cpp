@@ -42,8 +42,7 @@ protected:
         if (!window)
             return { clock.output(), false };
         bool icon = clock.has_icon(*window);
-        // The middle button, B, lies at the centre of the button frame.
-        clock.click(*window, 300, 140);
+        clock.click_zone_b(*window);
         EXPECT_TRUE(clock.wait_for_clock_face(*window)) << "the zone button did nothing";
         EXPECT_FALSE(clock.has_exited());
         std::string output = clock.output();

@@ -2,7 +2,7 @@
 // start to a drawn selection screen, and with the clock running at a window size, its CPU use
 // at rest and its resident memory.
 //
-//   measure_program PROGRAM WORKING_DIRECTORY [SECONDS]
+//   measure_program PROGRAM WORKING_DIRECTORY WISH [SECONDS]
 //
 // With the X server's process id in XSERVER_PID it also reports the server's CPU in the same
 // time: the server is the one that draws the glyphs.
@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -60,13 +61,14 @@ long resident_kib(pid_t pid)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::cerr << "usage: measure_program PROGRAM WORKING_DIRECTORY [SECONDS]\n";
+    if (argc < 4) {
+        std::cerr << "usage: measure_program PROGRAM WORKING_DIRECTORY WISH [SECONDS]\n";
         return 2;
     }
     std::string program = argv[1];
     std::string directory = argv[2];
-    double rest_seconds = argc > 3 ? std::stod(argv[3]) : 30;
+    std::string wish = argv[3];
+    double rest_seconds = argc > 4 ? std::stod(argv[4]) : 30;
     char const* server_pid = std::getenv("XSERVER_PID");
     pid_t server = server_pid ? static_cast<pid_t>(std::stol(server_pid)) : 0;
 
@@ -76,38 +78,51 @@ int main(int argc, char** argv)
     auto const bare_window = std::filesystem::temp_directory_path() / "taktische-zeit-bare.tcl";
     std::ofstream(bare_window) << "wm title . {Taktische Zeit by " << clock_window::maker_address
                                << "}\n"
-                                  "wm geometry . 600x200+100+100\n"
+                                  "set scale [expr {max(1, [tk scaling])}]\n"
+                                  "wm geometry . [expr {round(600 * $scale)}]x[expr "
+                                  "{round(200 * $scale)}]+100+100\n"
                                   ". configure -background grey\n";
-    auto startup_ms = [&](std::string const& command, std::vector<std::string> const& arguments) {
+    auto startup_ms = [&](std::string const& command,
+                          std::vector<std::string> const& arguments) -> std::optional<double> {
         std::vector<double> times;
         for (int run = 0; run < 10; ++run) {
             auto started = steady_clock::now();
             RunningProgram clock(command, directory, arguments);
             auto window = clock.wait_for_window();
-            if (!window || !clock.wait_for_drawn(*window, 300, 140))
-                return -1.0;
+            auto [width, height] = clock.opening_size();
+            if (!window || !clock.wait_for_drawn(*window, width / 2, height * 7 / 10))
+                return std::nullopt;
             times.push_back(duration<double, std::milli>(steady_clock::now() - started).count());
             clock.close(*window);
         }
         std::sort(times.begin(), times.end());
         return (times[4] + times[5]) / 2;
     };
-    double clock_startup = startup_ms(program, {});
-    double wish_startup = startup_ms("/usr/bin/wish", { bare_window.string() });
+    auto clock_startup = startup_ms(program, {});
+    auto wish_startup = startup_ms(wish, { bare_window.string() });
     std::filesystem::remove(bare_window);
+    if (!clock_startup || !wish_startup) {
+        std::fprintf(stderr, "measure_program: %s did not show its window within 10 s\n",
+            clock_startup ? wish.c_str() : program.c_str());
+        return 1;
+    }
     std::printf("start-up to the drawn selection screen: %.0f ms; a bare wish window: %.0f ms "
                 "(medians of 10)\n",
-        clock_startup, wish_startup);
+        *clock_startup, *wish_startup);
 
     for (auto [width, height] : { std::pair(600, 200), std::pair(3840, 2160) }) {
         RunningProgram clock(program, directory);
         auto window = clock.wait_for_window();
-        if (!window || !clock.wait_for_drawn(*window, 300, 140))
+        if (!window) {
+            std::fprintf(stderr, "measure_program: %s did not show its window\n", program.c_str());
             return 1;
-        clock.click(*window, 300, 140);
+        }
+        clock.click_zone_b(*window);
         clock.move_and_resize(*window, width, height);
-        if (!clock.wait_for_clock_face(*window))
+        if (!clock.wait_for_clock_face(*window)) {
+            std::fprintf(stderr, "measure_program: no clock face at %dx%d\n", width, height);
             return 1;
+        }
         std::this_thread::sleep_for(seconds(3));
         auto cpu_before = cpu_time(clock.pid());
         auto server_before = server ? cpu_time(server) : duration<double>(0);

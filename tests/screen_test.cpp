@@ -71,6 +71,8 @@ Colours ClockFace::colours_in(int x0, int y0, int x1, int y1)
 TEST_F(ClockFace, ScreenShowsLimeAndYellowOnBlack)
 {
     settle();
+    int width = eval_int({ "winfo", "width", "." });
+    int height = eval_int({ "winfo", "height", "." });
     struct Piece {
         std::optional<int> id;
         bool lime;
@@ -83,12 +85,12 @@ TEST_F(ClockFace, ScreenShowsLimeAndYellowOnBlack)
         box >> x0 >> y0 >> x1 >> y1;
         // Keep off the edges, where neighbours' boxes overlap.
         Colours seen = colours_in(
-            std::max(x0 + 3, 0), std::max(y0, 0), std::min(x1 - 3, 600), std::min(y1, 200));
+            std::max(x0 + 3, 0), std::max(y0, 0), std::min(x1 - 3, width), std::min(y1, height));
         EXPECT_GT(lime ? seen.lime : seen.yellow, 50) << "item " << *id;
         EXPECT_EQ(lime ? seen.yellow : seen.lime, 0) << "item " << *id;
     }
     // Black below the line; the version label in white at the top right.
-    Colours below = colours_in(0, 170, 600, 200);
+    Colours below = colours_in(0, height * 17 / 20, width, height);
     EXPECT_EQ(below.lime + below.yellow + below.white + below.other, 0);
     expect_version_label_on_top();
 }

@@ -7,7 +7,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -27,7 +29,8 @@ constexpr auto patience = seconds(10);
 std::string const clock_title = std::string("Taktische Zeit by ") + clock_window::maker_address;
 
 // The clock's window once it has its own title and size, that is once the clock has built it.
-std::optional<Window> find_window(Display* display, Window parent, std::string const& title)
+std::optional<Window> find_window(
+    Display* display, Window parent, std::string const& title, std::pair<int, int> size)
 {
     Window root_return, parent_return;
     Window* children = nullptr;
@@ -40,8 +43,8 @@ std::optional<Window> find_window(Display* display, Window parent, std::string c
         XWindowAttributes attributes;
         if (XFetchName(display, children[i], &name) && name && title == name
             && XGetWindowAttributes(display, children[i], &attributes)
-            && attributes.map_state == IsViewable && attributes.width == 600
-            && attributes.height == 200)
+            && attributes.map_state == IsViewable && attributes.width == size.first
+            && attributes.height == size.second)
             found = children[i];
         if (name)
             XFree(name);
@@ -56,10 +59,21 @@ std::optional<Window> find_window(Display* display, Window parent, std::string c
 RunningProgram::RunningProgram(std::filesystem::path const& program,
     std::filesystem::path const& working_directory, std::vector<std::string> const& arguments)
     : m_display(XOpenDisplay(nullptr))
-    , m_output(working_directory.parent_path() / (working_directory.filename().string() + ".out"))
 {
     if (!m_display)
         throw std::runtime_error("no X display for the test");
+    // 600×200 grown by the points-to-pixels factor that Tk reads off the screen, when above 1.
+    double pixels_per_point = 25.4 / 72 * DisplayWidth(m_display, DefaultScreen(m_display))
+        / DisplayWidthMM(m_display, DefaultScreen(m_display));
+    double scale = std::max(1.0, pixels_per_point);
+    m_opening_size = { static_cast<int>(std::lround(600 * scale)),
+        static_cast<int>(std::lround(200 * scale)) };
+    std::string output_template
+        = (std::filesystem::temp_directory_path() / "taktische-zeit-output-XXXXXX").string();
+    int output = mkstemp(output_template.data());
+    if (output < 0)
+        throw std::runtime_error("no file for the program's output");
+    m_output = output_template;
     // Everything the child needs is made before the fork: it only opens, changes directory and
     // starts the program.
     std::vector<char*> argv { const_cast<char*>(program.c_str()) };
@@ -68,13 +82,13 @@ RunningProgram::RunningProgram(std::filesystem::path const& program,
     argv.push_back(nullptr);
     m_pid = fork();
     if (m_pid == 0) {
-        int output = open(m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (output < 0 || chdir(working_directory.c_str()) != 0)
+        if (chdir(working_directory.c_str()) != 0)
             _exit(127);
         dup2(output, STDOUT_FILENO);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    ::close(output);
 }
 
 RunningProgram::~RunningProgram()
@@ -85,10 +99,11 @@ RunningProgram::~RunningProgram()
     }
     // Let the server take the window away before the next program's window is looked for.
     auto deadline = steady_clock::now() + patience;
-    while (find_window(m_display, DefaultRootWindow(m_display), clock_title)
+    while (find_window(m_display, DefaultRootWindow(m_display), clock_title, m_opening_size)
         && steady_clock::now() < deadline)
         std::this_thread::sleep_for(milliseconds(20));
     XCloseDisplay(m_display);
+    std::filesystem::remove(m_output);
 }
 
 std::string RunningProgram::output() const
@@ -133,7 +148,8 @@ std::optional<Window> RunningProgram::wait_for_window()
 {
     auto deadline = steady_clock::now() + patience;
     while (steady_clock::now() < deadline && !has_exited()) {
-        if (auto window = find_window(m_display, DefaultRootWindow(m_display), clock_title)) {
+        if (auto window
+            = find_window(m_display, DefaultRootWindow(m_display), clock_title, m_opening_size)) {
             return window;
         }
         std::this_thread::sleep_for(milliseconds(2));
@@ -181,6 +197,12 @@ bool RunningProgram::wait_for_drawn(Window window, int x, int y)
         std::this_thread::sleep_for(milliseconds(2));
     }
     return true;
+}
+
+void RunningProgram::click_zone_b(Window window)
+{
+    // The middle button, B, lies at the centre of the button frame.
+    click(window, m_opening_size.first / 2, m_opening_size.second * 7 / 10);
 }
 
 void RunningProgram::click(Window window, int x, int y)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -16,7 +17,8 @@ public:
     // An X window id (Xlib's Window, kept out of this header: its macros clash with others).
     using Window = unsigned long;
 
-    // Starts `program` in `working_directory`, with its standard output going to a file.
+    // Starts `program` in `working_directory`, with its standard output going to a file of
+    // its own.
     RunningProgram(std::filesystem::path const& program,
         std::filesystem::path const& working_directory,
         std::vector<std::string> const& arguments = {});
@@ -42,6 +44,10 @@ public:
     bool wait_for_drawn(Window window, int x, int y);
     // Clicks at a point of the window, in the window's own coordinates, once it is drawn.
     void click(Window window, int x, int y);
+    // Clicks the zone button B of the selection screen in a window of the opening size.
+    void click_zone_b(Window window);
+    // The size the clock's window opens at on this display.
+    std::pair<int, int> opening_size() const { return m_opening_size; }
     // Waits until the window shows lime and yellow, as the running clock face does.
     bool wait_for_clock_face(Window window);
 
@@ -50,4 +56,5 @@ private:
     pid_t m_pid { -1 };
     std::optional<int> m_exit_status;
     std::filesystem::path m_output;
+    std::pair<int, int> m_opening_size;
 };
