@@ -20,12 +20,21 @@ TextExtent measure_in_trial_font(
     return { trial_font.measure(line), trial_font.linespace() };
 }
 
+TextExtent measure_in_font(
+    tk::Interp& interp, std::string_view family, int size, std::string_view line)
+{
+    tk::Obj description = tk::Obj::list({ family, size });
+    return { interp.eval_int({ "font", "measure", description, line }),
+        interp.eval_int({ "font", "metrics", description, "-linespace" }) };
+}
+
 int guessed_font_size(int width, int height, std::size_t characters, double pixels_per_point)
 {
-    // Courier's glyphs advance by 0.6 of the font's pixel size; its lines are about one pixel
-    // size apart.
-    double by_width = width / (0.6 * static_cast<double>(std::max<std::size_t>(characters, 1)));
-    double by_height = height;
+    // Courier and the faces that stand in for it advance by 0.6 of the font's pixel size,
+    // rounded to whole pixels; their lines are about 1.133 pixel sizes apart.
+    double advance = std::floor(width / static_cast<double>(std::max<std::size_t>(characters, 1)));
+    double by_width = (advance + 0.5) / 0.6;
+    double by_height = (height - 0.5) / 1.133;
     return static_cast<int>(std::min(by_width, by_height) / pixels_per_point);
 }
 

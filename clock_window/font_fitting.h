@@ -22,8 +22,14 @@ using MeasureAt = std::function<TextExtent(int size)>;
 TextExtent measure_in_trial_font(
     tk::Interp& interp, std::string_view family, int size, std::string_view line);
 
+// Measures `line` in the font of `family` at `size` points given by its description. Tk shares
+// one font among all that use the same description, so that a size the canvas items show
+// already costs no new font; any other is made for the measurement and freed after it.
+TextExtent measure_in_font(
+    tk::Interp& interp, std::string_view family, int size, std::string_view line);
+
 // A first guess, made without any font, of the size at which a line of `characters` in a
-// Courier-like face fills `width` by `height` pixels.
+// Courier-like face fills `width` by `height` pixels, with the font library's pixels per point.
 int guessed_font_size(int width, int height, std::size_t characters, double pixels_per_point);
 
 // The largest size from `base_size` upward at which the line is no wider than `width` and no

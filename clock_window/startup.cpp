@@ -2,6 +2,7 @@
 
 #include "clock_window/taktische_zeit_app.h"
 #include "resources/window_icon.h"
+#include "toolkit/window_system.h"
 
 #include <iostream>
 
@@ -11,6 +12,7 @@ int run_taktische_zeit()
 {
     try {
         tk::Interp interp("taktische-zeit");
+        tk::ErrorReport window_system_errors(interp);
         interp.process_pending_events();
         resources::set_window_icon(interp, ".");
         TaktischeZeitApp app(interp, ".");

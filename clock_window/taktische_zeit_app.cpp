@@ -1,8 +1,9 @@
 #include "clock_window/taktische_zeit_app.h"
 
 #include "clock_window/font_fitting.h"
+#include "clock_window/refresh_delay.h"
 #include "tactical_time/tactical_time.h"
-#include "toolkit/font.h"
+#include "toolkit/canvas.h"
 
 #include <algorithm>
 #include <array>
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace clock_window {
-
-using namespace std::chrono_literals;
-
-static constexpr auto refresh_interval = 1000ms;
 
 // Division rounded towards minus infinity, where C++ rounds towards zero.
 static int floor_div(int dividend, int divisor)
@@ -42,6 +39,7 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
     : interp(interp)
     , root(std::move(main_window))
     , refresh_timer(interp, [this] { update_time(); })
+    , resize_redraw(interp, [this] { update_time(); })
 {
     interp.eval({ "wm", "title", root, std::string("Taktische Zeit by ") + maker_address });
     interp.eval({ "wm", "geometry", root, initial_geometry() });
@@ -118,14 +116,19 @@ void TaktischeZeitApp::update_time()
     int w = interp.eval_int({ "winfo", "width", canvas });
     int h = interp.eval_int({ "winfo", "height", canvas });
 
-    double pixels_per_point = interp.to_double(interp.eval({ "tk", "scaling" }));
-    int first_guess = guessed_font_size(w, h, segments.full_text.size(), pixels_per_point);
+    // The fitting measures in fonts given by their descriptions, as the items use them: the
+    // size the face shows already costs nothing, and in the steady state the only font made is
+    // the one size above it, which does not fit.
+    int first_guess = guessed_font_size(w, h, segments.full_text.size(), font_pixels_per_point());
     int size = fitted_font_size(base_size, w, h, first_guess, [&](int trial_size) {
-        return measure_in_trial_font(interp, font_family, trial_size, segments.full_text);
+        return measure_in_font(interp, font_family, trial_size, segments.full_text);
     });
     tk::Obj final_font = tk::Obj::list({ font_family, size });
-    tk::Font measure_font(interp, font_family, size);
-    int total_w = measure_font.measure(segments.full_text);
+    // The measuring font is the final font: Tk gives both descriptions the same font.
+    auto measure = [&](std::string const& text) {
+        return interp.eval_int({ "font", "measure", final_font, text });
+    };
+    int total_w = measure(segments.full_text);
     int x = floor_div(w - total_w, 2);
     int y = floor_div(h, 2);
 
@@ -155,10 +158,22 @@ void TaktischeZeitApp::update_time()
     for (auto const& piece : pieces) {
         piece.id = draw_or_update(piece.id, piece.text, piece.color);
         if (&piece != &pieces[std::size(pieces) - 1])
-            x += measure_font.measure(piece.text);
+            x += measure(piece.text);
     }
+    // The items' boxes are one line high; glyphs may reach beyond it. Repaint a band of three
+    // lines across the canvas, so that nothing of the old text stays.
+    int linespace = interp.eval_int({ "font", "metrics", final_font, "-linespace" });
+    tk::repaint_canvas_area(interp, canvas, 0, y - 3 * linespace / 2, w, y + 3 * linespace / 2);
 
-    refresh_timer.arm(refresh_interval);
+    refresh_timer.arm(delay_to_next_second(std::chrono::system_clock::now()));
+}
+
+double TaktischeZeitApp::font_pixels_per_point()
+{
+    // Xft, which draws Tk's fonts on X11, takes its dots per inch from the screen's height.
+    double pixels = interp.eval_int({ "winfo", "screenheight", root });
+    double millimetres = interp.eval_int({ "winfo", "screenmmheight", root });
+    return millimetres > 0 ? pixels / millimetres * 25.4 / 72 : 1.0;
 }
 
 void TaktischeZeitApp::on_resize(ConfigureEvent event)
@@ -169,8 +184,9 @@ void TaktischeZeitApp::on_resize(ConfigureEvent event)
     if (_last_size == size)
         return;
     _last_size = size;
-    // The redraw arms the refresh afresh, so one refresh stays pending.
-    update_time();
+    // Once the notifications pending now are handled: a burst of them costs one redraw. The
+    // redraw arms the refresh afresh, so one refresh stays pending.
+    resize_redraw.schedule();
 }
 
 }

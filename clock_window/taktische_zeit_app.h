@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/idle_call.h"
 #include "toolkit/interp.h"
 #include "toolkit/monotonic_timer.h"
 
@@ -28,9 +29,11 @@ public:
 
     // Chooses the zone, hides the selection for good and starts the clock.
     void set_zone(std::string const& zone);
-    // Draws the face for the current instant and arms the next refresh 1000 ms later.
+    // Draws the face for the current instant and arms the next refresh for just after the next
+    // whole second of the wall clock.
     void update_time();
-    // Redraws at once when the notified size differs from the last one.
+    // Redraws once the pending events are handled when the notified size differs from the
+    // last one.
     void on_resize(ConfigureEvent event);
 
     tk::Interp& interp;
@@ -47,9 +50,11 @@ public:
     std::optional<int> id_tag, id_stdmin, id_monat, id_zone, id_year;
     std::string version_label;
     tk::MonotonicTimer refresh_timer;
+    tk::IdleCall resize_redraw;
 
 private:
     std::string initial_geometry();
+    double font_pixels_per_point();
 };
 
 }

@@ -4,20 +4,22 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <climits>
+#include <stdexcept>
 
 namespace resources {
 
 std::filesystem::path packaged_resource_directory()
 {
-    std::filesystem::path directory;
-    CFURLRef url = CFBundleCopyResourcesDirectoryURL(CFBundleGetMainBundle());
+    CFBundleRef bundle = CFBundleGetMainBundle();
+    CFURLRef url = bundle ? CFBundleCopyResourcesDirectoryURL(bundle) : nullptr;
     if (!url)
-        return directory;
+        throw std::runtime_error("the application bundle has no resources directory");
     UInt8 path[PATH_MAX];
-    if (CFURLGetFileSystemRepresentation(url, true, path, sizeof path))
-        directory = reinterpret_cast<char const*>(path);
+    bool converted = CFURLGetFileSystemRepresentation(url, true, path, sizeof path);
     CFRelease(url);
-    return directory;
+    if (!converted)
+        throw std::runtime_error("the application bundle's resources directory has no path");
+    return std::filesystem::path(reinterpret_cast<char const*>(path));
 }
 
 }

@@ -2,11 +2,20 @@
 // <prefix>/share/taktische-zeit, whatever the prefix.
 #include "resources/packaged_resource_directory.h"
 
+#include <stdexcept>
+#include <string>
+#include <tcl.h>
+
 namespace resources {
 
 std::filesystem::path packaged_resource_directory()
 {
-    auto executable = std::filesystem::read_symlink("/proc/self/exe");
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        throw std::runtime_error(std::string("couldn't find the program's own file in "
+                                             "\"/proc/self/exe\": ")
+            + Tcl_ErrnoMsg(error.value()));
     return executable.parent_path().parent_path() / "share" / "taktische-zeit";
 }
 

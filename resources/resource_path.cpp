@@ -1,24 +1,35 @@
 #include "resources/resource_path.h"
 
-#include <optional>
+#include <stdexcept>
+#include <string>
+#include <tcl.h>
 
 namespace resources {
 
-static std::optional<std::filesystem::path>& resource_directory()
+static ResourceDirectory& resource_directory()
 {
-    static std::optional<std::filesystem::path> directory;
+    static ResourceDirectory directory = working_directory;
     return directory;
 }
 
-void set_resource_directory(std::filesystem::path directory)
+std::filesystem::path working_directory()
 {
-    resource_directory() = std::move(directory);
+    std::error_code error;
+    auto directory = std::filesystem::current_path(error);
+    if (error)
+        throw std::runtime_error(
+            std::string("couldn't find the working directory: ") + Tcl_ErrnoMsg(error.value()));
+    return directory;
 }
 
-std::string resource_path(std::string_view relative_path)
+void set_resource_directory(ResourceDirectory directory)
 {
-    auto base = resource_directory() ? *resource_directory() : std::filesystem::current_path();
-    return (base / relative_path).string();
+    resource_directory() = directory;
+}
+
+std::filesystem::path resource_path(std::string_view relative_path)
+{
+    return resource_directory()() / relative_path;
 }
 
 }

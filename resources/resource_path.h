@@ -3,16 +3,24 @@
 // Where the files that ship with the program are found.
 
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 namespace resources {
 
-// Makes `directory` the place of every resource: called once at start-up by a packaged build.
-void set_resource_directory(std::filesystem::path directory);
+// Finds the directory of every resource, or throws std::runtime_error saying why there is none.
+using ResourceDirectory = std::filesystem::path (*)();
+
+// The absolute path of the current working directory; throws std::runtime_error when it has
+// none (it was deleted, say).
+std::filesystem::path working_directory();
+
+// Makes `directory` tell the place of every resource in place of the working directory: called
+// once at start-up by a packaged build, with the finder of its own resource directory.
+void set_resource_directory(ResourceDirectory directory);
 
 // The path of a resource file: in the resource directory of a packaged build, otherwise in the
-// current working directory. Does not look at whether the file is there.
-std::string resource_path(std::string_view relative_path);
+// current working directory. Does not look at whether the file is there; throws
+// std::runtime_error when the directory itself cannot be found, with the reason.
+std::filesystem::path resource_path(std::string_view relative_path);
 
 }

@@ -62,7 +62,9 @@ configure_and_build() {
 # may hand the clock a proportional one.
 build_packages=(g++ cmake make pkg-config tcl8.6-dev tcl-dev tk8.6-dev fonts-liberation)
 # What the tests and the benchmark need on top.
-test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev dpkg-dev file desktop-file-utils)
+# fonts-urw-base35 is for one test: a face whose glyphs reach beyond their line height.
+test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev dpkg-dev file desktop-file-utils
+    fonts-urw-base35)
 
 # Runs the command in the arguments under a virtual X server of its own: a 4K screen at
 # XVFB_DPI (96 unless set), so that the sizes the clock sees are those of a real display, and

@@ -5,17 +5,25 @@
 #include "support/clock_fixture.h"
 #include "tactical_time/tactical_time.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <tk.h>
+#include <vector>
 
 using namespace std::chrono;
 
 namespace {
 
+// The shift in force: system_clock in this process reads the shifted clock too.
+seconds shift_in_force(0);
+
 void step_wall_clock_to(seconds shift)
 {
+    shift_in_force = shift;
     char const* path = std::getenv("FAKE_CLOCK_SHIFT_FILE");
     ASSERT_NE(path, nullptr) << "run with the fake clock preloaded";
     std::ofstream(path, std::ios::trunc) << shift.count() << '\n';
@@ -81,4 +89,67 @@ TEST_F(ClockStep, FaceFollowsTheWallClockBackAndForward)
     EXPECT_TRUE(app->refresh_timer.is_pending());
 }
 
+}
+
+// The wall-clock shift that puts the shifted clock `lead` before the start of a minute.
+seconds shift_to_just_before_a_minute(seconds lead)
+{
+    auto now = floor<seconds>(system_clock::now());
+    auto into_minute = now - floor<minutes>(now);
+    return shift_in_force + minutes(1) - into_minute - lead;
+}
+
+TEST_F(ClockStep, NewMinuteLeavesNothingOfTheOldDigits)
+{
+    // Full screen, where the sliver showed.
+    eval({ "wm", "geometry", ".", "+0+0" });
+    resize(3840, 2160);
+    choose_zone("B");
+    step_wall_clock_to(shift_to_just_before_a_minute(seconds(2)));
+    pump_for(milliseconds(1100));
+    std::string before = face_text();
+    ASSERT_TRUE(pump_until([&] { return face_text() != before; }, milliseconds(3000)));
+    settle();
+    pump_for(milliseconds(200));
+    Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
+    auto window = static_cast<Window>(
+        std::strtoul(eval({ "winfo", "id", app->canvas }).c_str(), nullptr, 0));
+    auto shown = [&] {
+        XImage* image = XGetImage(display, window, 0, 0, 3840, 2160, AllPlanes, ZPixmap);
+        std::vector<unsigned long> pixels;
+        for (int y = 0; y < 2160; ++y)
+            for (int x = 0; x < 3840; ++x)
+                pixels.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
+        return pixels;
+    };
+    auto after_redraw = shown();
+    // The whole canvas exposed, as when a window above it goes away: Tk repaints all of it.
+    XClearArea(display, window, 0, 0, 0, 0, True);
+    settle();
+    pump_for(milliseconds(200));
+    auto repainted = shown();
+    long differing = 0;
+    for (size_t i = 0; i < repainted.size(); ++i)
+        differing += repainted[i] != after_redraw[i];
+    EXPECT_EQ(differing, 0) << before << " -> " << face_text();
+}
+
+TEST_F(ClockStep, EachNewMinuteShowsAsItBegins)
+{
+    choose_zone("B");
+    milliseconds latest(0);
+    for (int minute = 0; minute < 3; ++minute) {
+        // A step of the wall clock; the first refresh after it lines up with its seconds again.
+        step_wall_clock_to(shift_to_just_before_a_minute(seconds(3)));
+        pump_for(milliseconds(1500));
+        std::string before = face_text();
+        ASSERT_TRUE(pump_until([&] { return face_text() != before; }, milliseconds(3000)));
+        auto seen = system_clock::now();
+        auto late = duration_cast<milliseconds>(seen - floor<minutes>(seen));
+        latest = std::max(latest, late);
+        EXPECT_EQ(face_text(), expected_line(seen));
+    }
+    // Refreshes a second apart at a random phase are up to a second late; on time, a few ms.
+    EXPECT_LT(latest, milliseconds(250)) << "the new minute came that late";
 }

@@ -237,12 +237,29 @@ TEST_F(ClockFace, SameSizeAgainDoesNotRedraw)
     auto last = *app->_last_size;
     eval({ app->canvas, "coords", *app->id_tag, 0, 0 });
     app->on_resize({ last.first, last.second });
+    settle();
     EXPECT_EQ(coords(*app->id_tag), std::pair(0, 0));
 
-    // Any other size redraws at once.
+    // Any other size redraws, as soon as the events pending now are handled.
     app->on_resize({ last.first + 1, last.second });
-    EXPECT_NE(coords(*app->id_tag), std::pair(0, 0));
     EXPECT_EQ(app->_last_size, std::pair(last.first + 1, last.second));
+    settle();
+    EXPECT_NE(coords(*app->id_tag), std::pair(0, 0));
+}
+
+TEST_F(ClockFace, ABurstOfSizesCostsOneRedraw)
+{
+    eval({ app->canvas, "coords", *app->id_tag, 0, 0 });
+    for (int i = 0; i < 2000; ++i)
+        app->on_resize({ 500 + i, 150 + i % 300 });
+    // Nothing drawn yet: the redraw waits for the burst to end.
+    EXPECT_EQ(coords(*app->id_tag), std::pair(0, 0));
+    EXPECT_TRUE(app->resize_redraw.is_pending());
+    EXPECT_EQ(app->_last_size, std::pair(2499, 150 + 1999 % 300));
+    settle();
+    EXPECT_FALSE(app->resize_redraw.is_pending());
+    EXPECT_NE(coords(*app->id_tag), std::pair(0, 0));
+    EXPECT_TRUE(app->refresh_timer.is_pending());
 }
 
 TEST_F(ClockFace, OneRefreshPerSecondAfterABurstOfResizes)

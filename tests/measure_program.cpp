@@ -47,16 +47,6 @@ duration<double> cpu_time(pid_t pid)
     return duration<double>(static_cast<double>(user + system) / sysconf(_SC_CLK_TCK));
 }
 
-long resident_kib(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 }
 
 int main(int argc, char** argv)
@@ -133,7 +123,7 @@ int main(int argc, char** argv)
         double wall = duration<double>(steady_clock::now() - wall_before).count();
         std::printf("%dx%d: CPU at rest %.2f %% of one core (%.2f s in %.0f s), resident memory "
                     "%.1f MiB",
-            width, height, 100 * cpu / wall, cpu, wall, resident_kib(clock.pid()) / 1024.0);
+            width, height, 100 * cpu / wall, cpu, wall, clock.resident_kib() / 1024.0);
         if (server)
             std::printf("; the X server meanwhile %.2f %%", 100 * server_cpu / wall);
         std::printf("\n");

@@ -20,7 +20,7 @@ MonotonicTimer::~MonotonicTimer()
     close(m_fd);
 }
 
-void MonotonicTimer::arm(std::chrono::milliseconds delay)
+void MonotonicTimer::arm(std::chrono::nanoseconds delay)
 {
     monotonic_clock::arm_timer(m_fd, delay);
     m_pending = true;

@@ -19,7 +19,7 @@ public:
     MonotonicTimer(MonotonicTimer const&) = delete;
     MonotonicTimer& operator=(MonotonicTimer const&) = delete;
 
-    void arm(std::chrono::milliseconds delay);
+    void arm(std::chrono::nanoseconds delay);
     bool is_pending() const { return m_pending; }
     // How often the timer has fired so far.
     std::uint64_t expiry_count() const { return m_expiry_count; }

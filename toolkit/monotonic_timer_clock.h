@@ -15,7 +15,7 @@ namespace tk::monotonic_clock {
 // A new timer, not armed. Throws Error when the system has none to give.
 int create_timer();
 // Arms the timer to expire once, `delay` from now, replacing any expiry still pending.
-void arm_timer(int timer, std::chrono::milliseconds delay);
+void arm_timer(int timer, std::chrono::nanoseconds delay);
 // Takes the expiry that made the timer readable; false when there is none (re-armed since).
 bool take_expiry(int timer);
 

@@ -16,12 +16,12 @@ int create_timer()
     return timer;
 }
 
-void arm_timer(int timer, std::chrono::milliseconds delay)
+void arm_timer(int timer, std::chrono::nanoseconds delay)
 {
     // Adding the same ident again replaces the pending timer.
     struct kevent change;
     EV_SET(&change, timer_ident, EVFILT_TIMER, EV_ADD | EV_ONESHOT, NOTE_USECONDS,
-        std::chrono::microseconds(delay).count(), nullptr);
+        std::chrono::ceil<std::chrono::microseconds>(delay).count(), nullptr);
     if (kevent(timer, &change, 1, nullptr, 0, nullptr) != 0)
         throw system_error("kevent");
 }

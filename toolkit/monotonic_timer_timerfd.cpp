@@ -15,7 +15,7 @@ int create_timer()
     return timer;
 }
 
-void arm_timer(int timer, std::chrono::milliseconds delay)
+void arm_timer(int timer, std::chrono::nanoseconds delay)
 {
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(delay);
     itimerspec expiry {};

@@ -31,6 +31,12 @@ Obj Obj::share(Tcl_Obj* obj)
     return Obj(obj);
 }
 
+Obj Obj::bytes(std::string_view bytes)
+{
+    return Obj(Tcl_NewByteArrayObj(
+        reinterpret_cast<unsigned char const*>(bytes.data()), static_cast<int>(bytes.size())));
+}
+
 Obj Obj::list(std::initializer_list<Obj> elements)
 {
     Obj list(Tcl_NewListObj(0, nullptr));

@@ -17,6 +17,8 @@ public:
 
     // Shares `obj`, taking a reference of its own.
     static Obj share(Tcl_Obj* obj);
+    // A Tcl byte array of `bytes`, as binary data and not text.
+    static Obj bytes(std::string_view bytes);
     // A Tcl list of the given elements.
     static Obj list(std::initializer_list<Obj> elements);
 

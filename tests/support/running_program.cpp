@@ -68,12 +68,17 @@ RunningProgram::RunningProgram(std::filesystem::path const& program,
     double scale = std::max(1.0, pixels_per_point);
     m_opening_size = { static_cast<int>(std::lround(600 * scale)),
         static_cast<int>(std::lround(200 * scale)) };
-    std::string output_template
-        = (std::filesystem::temp_directory_path() / "taktische-zeit-output-XXXXXX").string();
-    int output = mkstemp(output_template.data());
-    if (output < 0)
-        throw std::runtime_error("no file for the program's output");
-    m_output = output_template;
+    auto temporary_file = [](std::filesystem::path& path) {
+        std::string name
+            = (std::filesystem::temp_directory_path() / "taktische-zeit-test-XXXXXX").string();
+        int fd = mkstemp(name.data());
+        if (fd < 0)
+            throw std::runtime_error("no file for the program's output");
+        path = name;
+        return fd;
+    };
+    int output = temporary_file(m_output);
+    int errors = temporary_file(m_errors);
     // Everything the child needs is made before the fork: it only opens, changes directory and
     // starts the program.
     std::vector<char*> argv { const_cast<char*>(program.c_str()) };
@@ -85,10 +90,12 @@ RunningProgram::RunningProgram(std::filesystem::path const& program,
         if (chdir(working_directory.c_str()) != 0)
             _exit(127);
         dup2(output, STDOUT_FILENO);
+        dup2(errors, STDERR_FILENO);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
     ::close(output);
+    ::close(errors);
 }
 
 RunningProgram::~RunningProgram()
@@ -104,14 +111,40 @@ RunningProgram::~RunningProgram()
         std::this_thread::sleep_for(milliseconds(20));
     XCloseDisplay(m_display);
     std::filesystem::remove(m_output);
+    std::filesystem::remove(m_errors);
+}
+
+static std::string contents(std::filesystem::path const& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 std::string RunningProgram::output() const
 {
-    std::ifstream file(m_output, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return contents(m_output);
+}
+
+std::string RunningProgram::errors() const
+{
+    return contents(m_errors);
+}
+
+Display* RunningProgram::display() const
+{
+    return m_display;
+}
+
+long RunningProgram::resident_kib() const
+{
+    std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
 }
 
 bool RunningProgram::has_exited()

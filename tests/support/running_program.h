@@ -17,8 +17,8 @@ public:
     // An X window id (Xlib's Window, kept out of this header: its macros clash with others).
     using Window = unsigned long;
 
-    // Starts `program` in `working_directory`, with its standard output going to a file of
-    // its own.
+    // Starts `program` in `working_directory`, with its standard output and standard error
+    // going to files of their own.
     RunningProgram(std::filesystem::path const& program,
         std::filesystem::path const& working_directory,
         std::vector<std::string> const& arguments = {});
@@ -26,10 +26,17 @@ public:
     RunningProgram(RunningProgram const&) = delete;
     RunningProgram& operator=(RunningProgram const&) = delete;
 
-    // All the program has written to standard output so far.
+    // All the program has written to standard output so far, and to standard error.
     std::string output() const;
+    std::string errors() const;
+    // The test's own connection to the X server.
+    _XDisplay* display() const;
+    // The program's resident memory now, in KiB.
+    long resident_kib() const;
     pid_t pid() const { return m_pid; }
     bool has_exited();
+    // The exit status, once the program has ended (128 plus the signal's number for a signal).
+    std::optional<int> exit_status() const { return m_exit_status; }
     // Closes the window as a window manager does on the user's behalf (WM_DELETE_WINDOW) and
     // waits for the program to end; gives its exit status, or nothing when it did not end.
     std::optional<int> close(Window window);
@@ -56,5 +63,6 @@ private:
     pid_t m_pid { -1 };
     std::optional<int> m_exit_status;
     std::filesystem::path m_output;
+    std::filesystem::path m_errors;
     std::pair<int, int> m_opening_size;
 };

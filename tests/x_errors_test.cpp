@@ -1,0 +1,97 @@
+// The running program against what the X server and other clients do to it: requests the
+// server refuses, its window destroyed from outside, a burst of resize requests.
+
+#include "support/running_program.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+// Last: its macros clash with names in the headers above.
+#include <X11/Xlib.h>
+
+using namespace std::chrono;
+namespace fs = std::filesystem;
+
+namespace {
+
+class XErrors : public testing::Test {
+protected:
+    // The clock, running in zone B, in a folder without an icon (its warning is not looked at).
+    struct Clock {
+        RunningProgram program { BUILT_PROGRAM, fs::temp_directory_path() };
+        RunningProgram::Window window = 0;
+    };
+
+    std::unique_ptr<Clock> start()
+    {
+        auto clock = std::make_unique<Clock>();
+        auto window = clock->program.wait_for_window();
+        EXPECT_TRUE(window);
+        if (!window)
+            return nullptr;
+        clock->window = *window;
+        clock->program.click_zone_b(*window);
+        EXPECT_TRUE(clock->program.wait_for_clock_face(*window));
+        return clock;
+    }
+
+    static int lines(std::string const& text)
+    {
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+};
+
+TEST_F(XErrors, AWindowLargerThanTheServerCanBackIsReportedOnceAndTheClockGoesOn)
+{
+    auto clock = start();
+    ASSERT_TRUE(clock);
+    // Beyond 32767 pixels the server cannot make the canvas's pixmap: every redraw is refused.
+    clock->program.move_and_resize(clock->window, 40000, 300);
+    std::this_thread::sleep_for(milliseconds(2500));
+    ASSERT_FALSE(clock->program.has_exited()) << clock->program.errors();
+    std::string errors = clock->program.errors();
+    EXPECT_NE(errors.find("the X server refused a request: BadAlloc"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("X_CreatePixmap"), errors.rfind("X_CreatePixmap"))
+        << "reported once: " << errors;
+
+    clock->program.move_and_resize(clock->window, 900, 300);
+    EXPECT_TRUE(clock->program.wait_for_clock_face(clock->window)) << "the face comes back";
+    EXPECT_EQ(clock->program.close(clock->window), 0);
+    EXPECT_LE(lines(clock->program.errors()), lines(errors) + 1);
+}
+
+TEST_F(XErrors, AWindowDestroyedByAnotherClientEndsTheProgramAsClosingDoes)
+{
+    for (int run = 0; run < 9; ++run) {
+        SCOPED_TRACE(run);
+        auto clock = start();
+        ASSERT_TRUE(clock);
+        XDestroyWindow(clock->program.display(), clock->window);
+        XSync(clock->program.display(), False);
+        auto deadline = steady_clock::now() + seconds(10);
+        while (!clock->program.has_exited() && steady_clock::now() < deadline)
+            std::this_thread::sleep_for(milliseconds(10));
+        ASSERT_TRUE(clock->program.has_exited());
+        EXPECT_EQ(clock->program.exit_status(), 0) << clock->program.errors();
+    }
+}
+
+TEST_F(XErrors, ABurstOfResizesLeavesTheClockAnswering)
+{
+    auto clock = start();
+    ASSERT_TRUE(clock);
+    Display* display = clock->program.display();
+    for (int i = 0; i < 2000; ++i)
+        XResizeWindow(display, clock->window, 700 + i % 500, 250 + i % 150);
+    XResizeWindow(display, clock->window, 900, 300);
+    XSync(display, False);
+    // Each notification redrew the face once, ten seconds for such a burst: a close request
+    // waited behind all of them.
+    auto asked = steady_clock::now();
+    EXPECT_EQ(clock->program.close(clock->window), 0);
+    EXPECT_LT(steady_clock::now() - asked, seconds(3)) << "the close request waited";
+}
+
+}

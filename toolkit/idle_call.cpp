@@ -1,0 +1,31 @@
+#include "toolkit/idle_call.h"
+
+namespace tk {
+
+IdleCall::IdleCall(Interp& interp, std::function<void()> call)
+    : m_interp(interp)
+    , m_call(std::move(call))
+{ }
+
+IdleCall::~IdleCall()
+{
+    if (m_pending)
+        Tcl_CancelIdleCall(run, this);
+}
+
+void IdleCall::schedule()
+{
+    if (m_pending)
+        return;
+    Tcl_DoWhenIdle(run, this);
+    m_pending = true;
+}
+
+void IdleCall::run(ClientData data)
+{
+    auto& idle = *static_cast<IdleCall*>(data);
+    idle.m_pending = false;
+    idle.m_interp.run_callback(idle.m_call);
+}
+
+}

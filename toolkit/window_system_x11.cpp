@@ -1,0 +1,90 @@
+// Tk on X11.
+#include "toolkit/window_system.h"
+
+#include <X11/Xlib.h>
+
+#include <iostream>
+#include <tk.h>
+
+namespace tk {
+
+static Display* display_of(Interp& interp)
+{
+    return Tk_Display(Tk_MainWindow(interp.raw()));
+}
+
+// "BadAlloc (insufficient resources for operation) for request 53 (X_CreatePixmap)"
+static std::string describe(XErrorEvent const& error)
+{
+    char text[256] {};
+    XGetErrorText(error.display, error.error_code, text, sizeof text);
+    std::string request = std::to_string(error.request_code);
+    char request_name[128] {};
+    XGetErrorDatabaseText(
+        error.display, "XRequest", request.c_str(), "", request_name, sizeof request_name);
+    std::string description = std::string(text) + " for request " + request;
+    if (request_name[0])
+        description += std::string(" (") + request_name + ")";
+    return description;
+}
+
+RequestTrap::RequestTrap(Interp& interp)
+    : m_display(display_of(interp))
+{
+    auto on_error = [](ClientData data, XErrorEvent* error) {
+        auto& trap = *static_cast<RequestTrap*>(data);
+        if (!trap.m_first_error)
+            trap.m_first_error = describe(*error);
+        return 0; // handled: do not end the process
+    };
+    m_handler = Tk_CreateErrorHandler(m_display, -1, -1, -1, on_error, this);
+}
+
+RequestTrap::~RequestTrap()
+{
+    // Answers still on their way would reach a trap that is gone: collect them first.
+    XSync(m_display, False);
+    Tk_DeleteErrorHandler(m_handler);
+}
+
+std::optional<std::string> RequestTrap::check()
+{
+    XSync(m_display, False);
+    return m_first_error;
+}
+
+ErrorReport::ErrorReport(Interp& interp)
+    : m_display(display_of(interp))
+{
+    auto on_error = [](ClientData data, XErrorEvent* error) {
+        auto& report = *static_cast<ErrorReport*>(data);
+        // No requests from here: Xlib is in the middle of reading the server's answers.
+        if (report.m_reported.emplace(error->error_code, error->request_code, error->minor_code)
+                .second)
+            std::cerr << "taktische-zeit: the X server refused a request: " << describe(*error)
+                      << std::endl;
+        return 0;
+    };
+    m_handler = Tk_CreateErrorHandler(m_display, -1, -1, -1, on_error, this);
+}
+
+// Tk keeps the display open until the process ends, also after the main window is gone.
+ErrorReport::~ErrorReport()
+{
+    XSync(m_display, False);
+    Tk_DeleteErrorHandler(m_handler);
+}
+
+std::uint64_t largest_icon_pixels(Interp& interp)
+{
+    // The icon goes to the server as one property of 32-bit items, its width and height and
+    // then its pixels: one request of 6 units of 4 bytes plus one a item, and one more for the
+    // length of a big request.
+    Display* display = display_of(interp);
+    std::uint64_t units = XExtendedMaxRequestSize(display);
+    if (units == 0)
+        units = XMaxRequestSize(display);
+    return units > 9 ? units - 9 : 0;
+}
+
+}
