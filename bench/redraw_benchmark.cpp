@@ -1,5 +1,6 @@
 // One redraw of the running clock's face at a few window sizes, with the quick size search the
-// clock uses and, side by side, with the search that tries every size from 24 upward.
+// clock uses and, side by side, with the search that tries every size from 24 upward in a
+// trial font of its own per size.
 
 #include "clock_window/font_fitting.h"
 #include "clock_window/taktische_zeit_app.h"
@@ -9,6 +10,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <tk.h>
+
+// Last: its macros clash with names in the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -25,6 +30,14 @@ struct Clock {
         interp.eval(
             { "wm", "geometry", ".", std::to_string(width) + "x" + std::to_string(height) });
         interp.eval({ "update" });
+    }
+
+    std::string face_text()
+    {
+        std::string text;
+        for (auto id : { app->id_tag, app->id_stdmin, app->id_monat, app->id_zone, app->id_year })
+            text += interp.eval({ app->canvas, "itemcget", *id, "-text" }).text();
+        return text;
     }
 
     tk::Interp interp { "taktische-zeit" };
@@ -46,19 +59,56 @@ void BM_Redraw(benchmark::State& state)
         c.app->update_time();
 }
 
-// The size search alone, with a trial font per measurement, by either search.
+// The redraw and then the canvas's redisplay that it causes, which Tk runs when the event loop
+// is idle: the changed band painted into a pixmap and copied to the window by the X server.
+void BM_RedrawAndRedisplay(benchmark::State& state)
+{
+    auto& c = clock();
+    c.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        c.app->update_time();
+        c.interp.eval({ "update", "idletasks" });
+        // Wait for the server to have drawn it all.
+        XSync(Tk_Display(Tk_MainWindow(c.interp.raw())), False);
+    }
+}
+
+// The same redraw after a search of every size from 24 upward, each in a named trial font made
+// for it, and a measuring font: what a redraw costs when it makes a font for every size it
+// tries. (The clock's own redraw runs after it, so the figure is a little too high.)
+void BM_RedrawOneByOne(benchmark::State& state)
+{
+    auto& c = clock();
+    int width = static_cast<int>(state.range(0));
+    int height = static_cast<int>(state.range(1));
+    c.resize(width, height);
+    std::string const line = c.face_text();
+    for (auto _ : state) {
+        int size = clock_window::fitted_font_size_one_by_one(24, width, height, [&](int trial) {
+            return clock_window::measure_in_trial_font(c.interp, "Courier", trial, line);
+        });
+        benchmark::DoNotOptimize(
+            clock_window::measure_in_trial_font(c.interp, "Courier", size, line));
+        c.app->update_time();
+    }
+}
+
+// The size search alone, by either search: the quick one measuring in fonts given by their
+// descriptions, as the clock does, the one-by-one in a trial font of its own per size.
 template<bool one_by_one> void BM_FitFontSize(benchmark::State& state)
 {
     auto& c = clock();
     int width = static_cast<int>(state.range(0));
     int height = static_cast<int>(state.range(1));
     std::string const line = "312359decZ24";
-    double pixels_per_point = c.interp.to_double(c.interp.eval({ "tk", "scaling" }));
+    double pixels_per_point = clock_window::font_pixels_per_point(c.interp);
     long trials = 0;
     int size = 0;
     auto measure_at = [&](int trial_size) {
         ++trials;
-        return clock_window::measure_in_trial_font(c.interp, "Courier", trial_size, line);
+        return one_by_one
+            ? clock_window::measure_in_trial_font(c.interp, "Courier", trial_size, line)
+            : clock_window::measure_in_font(c.interp, "Courier", trial_size, line);
     };
     for (auto _ : state) {
         size = one_by_one
@@ -79,6 +129,8 @@ void window_sizes(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(BM_Redraw)->Apply(window_sizes);
+BENCHMARK(BM_RedrawOneByOne)->Apply(window_sizes);
+BENCHMARK(BM_RedrawAndRedisplay)->Apply(window_sizes);
 BENCHMARK(BM_FitFontSize<false>)->Name("BM_FitQuick")->Apply(window_sizes);
 BENCHMARK(BM_FitFontSize<true>)->Name("BM_FitOneByOne")->Apply(window_sizes);
 

@@ -28,6 +28,9 @@ TextExtent measure_in_trial_font(
 TextExtent measure_in_font(
     tk::Interp& interp, std::string_view family, int size, std::string_view line);
 
+// How many pixels the font library makes of a point on the main window's screen.
+double font_pixels_per_point(tk::Interp& interp);
+
 // A first guess, made without any font, of the size at which a line of `characters` in a
 // Courier-like face fills `width` by `height` pixels, with the font library's pixels per point.
 int guessed_font_size(int width, int height, std::size_t characters, double pixels_per_point);

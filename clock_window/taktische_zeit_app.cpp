@@ -119,7 +119,8 @@ void TaktischeZeitApp::update_time()
     // The fitting measures in fonts given by their descriptions, as the items use them: the
     // size the face shows already costs nothing, and in the steady state the only font made is
     // the one size above it, which does not fit.
-    int first_guess = guessed_font_size(w, h, segments.full_text.size(), font_pixels_per_point());
+    int first_guess
+        = guessed_font_size(w, h, segments.full_text.size(), font_pixels_per_point(interp));
     int size = fitted_font_size(base_size, w, h, first_guess, [&](int trial_size) {
         return measure_in_font(interp, font_family, trial_size, segments.full_text);
     });
@@ -160,20 +161,13 @@ void TaktischeZeitApp::update_time()
         if (&piece != &pieces[std::size(pieces) - 1])
             x += measure(piece.text);
     }
-    // The items' boxes are one line high; glyphs may reach beyond it. Repaint a band of three
-    // lines across the canvas, so that nothing of the old text stays.
-    int linespace = interp.eval_int({ "font", "metrics", final_font, "-linespace" });
-    tk::repaint_canvas_area(interp, canvas, 0, y - 3 * linespace / 2, w, y + 3 * linespace / 2);
+    // The items' boxes are one line high, and glyphs of some faces reach a little beyond it
+    // (5 pixels at 300 points): repaint the line with a quarter of a line to spare above and
+    // below, across the canvas, so that nothing of the old text stays.
+    int margin = interp.eval_int({ "font", "metrics", final_font, "-linespace" }) * 3 / 4;
+    tk::repaint_canvas_area(interp, canvas, 0, y - margin, w, y + margin);
 
     refresh_timer.arm(delay_to_next_second(std::chrono::system_clock::now()));
-}
-
-double TaktischeZeitApp::font_pixels_per_point()
-{
-    // Xft, which draws Tk's fonts on X11, takes its dots per inch from the screen's height.
-    double pixels = interp.eval_int({ "winfo", "screenheight", root });
-    double millimetres = interp.eval_int({ "winfo", "screenmmheight", root });
-    return millimetres > 0 ? pixels / millimetres * 25.4 / 72 : 1.0;
 }
 
 void TaktischeZeitApp::on_resize(ConfigureEvent event)

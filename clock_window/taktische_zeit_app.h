@@ -54,7 +54,6 @@ public:
 
 private:
     std::string initial_geometry();
-    double font_pixels_per_point();
 };
 
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 using clock_window::TextExtent;
 
@@ -39,7 +40,7 @@ protected:
     }
 
     tk::Interp interp { "taktische-zeit" };
-    double pixels_per_point = interp.to_double(interp.eval({ "tk", "scaling" }));
+    double pixels_per_point = clock_window::font_pixels_per_point(interp);
     std::string line = "312359decZ24";
     std::map<int, TextExtent> extents;
 };
@@ -61,6 +62,26 @@ TEST_F(RealFonts, CanvasesExactlyAsWideOrAsHighAsTheLine)
             expect_same_size(100000, extent.linespace + delta);
             expect_same_size(extent.width + delta, extent.linespace + delta);
         }
+    }
+}
+
+}
+
+namespace {
+
+TEST_F(RealFonts, WindowsOfCommonSizesTakeTheAnswerAndTheSizeAboveIt)
+{
+    // In the steady state the answer is the size the items show already, which costs no new
+    // font: the one made is the size above it.
+    for (auto [width, height] : { std::pair(800, 267), std::pair(1280, 720),
+             std::pair(1920, 1080), std::pair(2560, 1440), std::pair(3840, 2160) }) {
+        std::vector<int> tried;
+        int guess = clock_window::guessed_font_size(width, height, line.size(), pixels_per_point);
+        int size = clock_window::fitted_font_size(24, width, height, guess, [&](int trial) {
+            tried.push_back(trial);
+            return measure(trial);
+        });
+        EXPECT_EQ(tried, (std::vector<int> { size, size + 1 })) << width << 'x' << height;
     }
 }
 
