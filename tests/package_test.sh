@@ -1,33 +1,54 @@
 #!/bin/sh
-# The installed layout and the Debian package: the files a desktop needs, in their places.
+# The installed layout and the Debian package: the files a desktop and a software centre need,
+# in their places, and a package that lintian passes without errors or warnings.
 set -u
 build=$1 prefix=$2
-status=0
-fail() { echo "FAIL: $*"; status=1; }
+status=0 passed=0 failed=0
+check() {
+    if [ "$1" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; echo "FAIL: $2"; fi
+}
 
-for file in bin/taktische-zeit share/taktische-zeit/tolvi.png \
-    share/applications/taktische-zeit.desktop share/icons/hicolor/256x256/apps/taktische-zeit.png; do
-    [ -f "$prefix/$file" ] || fail "not installed: $file"
+files="bin/taktische-zeit share/taktische-zeit/tolvi.png share/applications/taktische-zeit.desktop
+share/icons/hicolor/256x256/apps/taktische-zeit.png share/man/man1/taktische-zeit.1.gz
+share/doc/taktische-zeit/copyright share/doc/taktische-zeit/changelog.gz
+share/metainfo/org.example.taktische_zeit.metainfo.xml"
+missing=0
+for file in $files; do
+    [ -f "$prefix/$file" ] || { echo "not installed: $file"; missing=1; }
 done
-[ -x "$prefix/bin/taktische-zeit" ] || fail "bin/taktische-zeit is not executable"
-desktop-file-validate "$prefix/share/applications/taktische-zeit.desktop" || fail "desktop entry"
+check $missing "the installed layout"
+[ -x "$prefix/bin/taktische-zeit" ]
+check $? "bin/taktische-zeit is executable"
+desktop-file-validate "$prefix/share/applications/taktische-zeit.desktop"
+check $? "desktop entry"
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.example.taktische_zeit.metainfo.xml" >/dev/null
+check $? "AppStream metadata"
+zcat "$prefix/share/man/man1/taktische-zeit.1.gz" | grep -q '^\.SH "EXIT STATUS"'
+check $? "manual page"
 
 packages=$(mktemp -d)
 trap 'rm -rf "$packages"' EXIT
-(cd "$build" && cpack -G DEB -B "$packages" >"$packages/cpack.log" 2>&1) || { cat "$packages/cpack.log"; fail "cpack"; }
+(cd "$build" && cpack -G DEB -B "$packages" >"$packages/cpack.log" 2>&1) || cat "$packages/cpack.log"
 deb=$(ls "$packages"/*.deb 2>/dev/null | head -n 1)
-if [ -z "$deb" ]; then
-    fail "no .deb made"
-else
+[ -n "$deb" ]
+check $? "cpack made a .deb"
+if [ -n "$deb" ]; then
     contents=$(dpkg-deb -c "$deb")
-    for file in ./usr/bin/taktische-zeit ./usr/share/taktische-zeit/tolvi.png \
-        ./usr/share/applications/taktische-zeit.desktop \
-        ./usr/share/icons/hicolor/256x256/apps/taktische-zeit.png; do
-        echo "$contents" | grep -q " $file\$" || fail "not in the package: $file"
+    missing=0
+    for file in $files; do
+        echo "$contents" | grep -q " ./usr/$file\$" || { echo "not in the package: $file"; missing=1; }
     done
+    check $missing "the package's files"
     depends=$(dpkg-deb -f "$deb" Depends)
-    echo "$depends" | grep -q 'libtk8\.6' || fail "no dependency on the Tk 8.6 runtime: $depends"
-    echo "$(basename "$deb"): Depends: $depends"
+    echo "$depends" | grep -q 'libtk8\.6' && echo "$depends" | grep -q 'fonts-liberation'
+    check $? "dependencies on the Tk 8.6 runtime and the fonts: $depends"
+    [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 3 ]
+    check $? "an extended description"
+    lintian --fail-on error,warning "$deb" >"$packages/lintian.log" 2>&1
+    code=$?
+    # lintian warns when run as root, which CI is.
+    grep -v 'running with root privileges' "$packages/lintian.log"
+    check $code "lintian: no errors, no warnings"
 fi
-[ $status -eq 0 ] && echo "2 passed, 0 failed"
+echo "package_test: $passed passed, $failed failed"
 exit $status
