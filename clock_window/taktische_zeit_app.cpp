@@ -133,12 +133,15 @@ void TaktischeZeitApp::update_time()
     int x = floor_div(w - total_w, 2);
     int y = floor_div(h, 2);
 
+    bool text_changed = false;
     auto draw_or_update
         = [&](std::optional<int> id_ref, std::string const& text, char const* color) -> int {
         if (!id_ref) {
             return interp.eval_int({ canvas, "create", "text", x, y, "-text", text, "-font",
                 final_font, "-fill", color, "-anchor", "w" });
         }
+        text_changed = text_changed
+            || interp.eval({ canvas, "itemcget", *id_ref, "-text" }).text() != text;
         interp.eval({ canvas, "itemconfigure", *id_ref, "-text", text, "-font", final_font });
         interp.eval({ canvas, "coords", *id_ref, x, y });
         return *id_ref;
@@ -161,11 +164,14 @@ void TaktischeZeitApp::update_time()
         if (&piece != &pieces[std::size(pieces) - 1])
             x += measure(piece.text);
     }
-    // The items' boxes are one line high, and glyphs of some faces reach a little beyond it
-    // (5 pixels at 300 points): repaint the line with a quarter of a line to spare above and
-    // below, across the canvas, so that nothing of the old text stays.
-    int margin = interp.eval_int({ "font", "metrics", final_font, "-linespace" }) * 3 / 4;
-    tk::repaint_canvas_area(interp, canvas, 0, y - margin, w, y + margin);
+    // The canvas repaints the items' boxes, which are one line high; glyphs of some faces
+    // reach a little beyond it (5 pixels at 300 points). When a text changes, repaint the line
+    // with a quarter of a line to spare above and below, across the canvas, so that nothing
+    // of the old text stays. (A new size repaints the whole canvas anyway.)
+    if (text_changed) {
+        int margin = interp.eval_int({ "font", "metrics", final_font, "-linespace" }) * 3 / 4;
+        tk::repaint_canvas_area(interp, canvas, 0, y - margin, w, y + margin);
+    }
 
     refresh_timer.arm(delay_to_next_second(std::chrono::system_clock::now()));
 }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <thread>
 #include <tk.h>
 #include <vector>
@@ -99,7 +100,38 @@ seconds shift_to_just_before_a_minute(seconds lead)
     return shift_in_force + minutes(1) - into_minute - lead;
 }
 
-TEST_F(ClockStep, NewMinuteLeavesNothingOfTheOldDigits)
+// How many pixels of the canvas differ from what a full repaint of it shows.
+long pixels_a_full_repaint_changes(tk::Interp& interp, std::string const& canvas)
+{
+    Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
+    auto window = static_cast<Window>(std::strtoul(
+        std::string(interp.eval({ "winfo", "id", canvas }).text()).c_str(), nullptr, 0));
+    int width = interp.eval_int({ "winfo", "width", canvas });
+    int height = interp.eval_int({ "winfo", "height", canvas });
+    auto shown = [&] {
+        XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+        std::vector<unsigned long> pixels;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
+        return pixels;
+    };
+    auto before = shown();
+    // The whole canvas exposed, as when a window above it goes away: Tk repaints all of it.
+    XClearArea(display, window, 0, 0, 0, 0, True);
+    for (int round_trip = 0; round_trip < 2; ++round_trip) {
+        XSync(display, False);
+        interp.process_pending_events();
+    }
+    auto after = shown();
+    long differing = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        differing += after[i] != before[i];
+    return differing;
+}
+
+TEST_F(ClockStep, NewMinuteAndNewSizeLeaveNothingOfTheOldDigits)
 {
     // Full screen, where the sliver showed.
     eval({ "wm", "geometry", ".", "+0+0" });
@@ -110,29 +142,11 @@ TEST_F(ClockStep, NewMinuteLeavesNothingOfTheOldDigits)
     std::string before = face_text();
     ASSERT_TRUE(pump_until([&] { return face_text() != before; }, milliseconds(3000)));
     settle();
-    pump_for(milliseconds(200));
-    Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
-    auto window = static_cast<Window>(
-        std::strtoul(eval({ "winfo", "id", app->canvas }).c_str(), nullptr, 0));
-    auto shown = [&] {
-        XImage* image = XGetImage(display, window, 0, 0, 3840, 2160, AllPlanes, ZPixmap);
-        std::vector<unsigned long> pixels;
-        for (int y = 0; y < 2160; ++y)
-            for (int x = 0; x < 3840; ++x)
-                pixels.push_back(XGetPixel(image, x, y));
-        XDestroyImage(image);
-        return pixels;
-    };
-    auto after_redraw = shown();
-    // The whole canvas exposed, as when a window above it goes away: Tk repaints all of it.
-    XClearArea(display, window, 0, 0, 0, 0, True);
-    settle();
-    pump_for(milliseconds(200));
-    auto repainted = shown();
-    long differing = 0;
-    for (size_t i = 0; i < repainted.size(); ++i)
-        differing += repainted[i] != after_redraw[i];
-    EXPECT_EQ(differing, 0) << before << " -> " << face_text();
+    EXPECT_EQ(pixels_a_full_repaint_changes(interp, app->canvas), 0)
+        << before << " -> " << face_text();
+
+    resize(3000, 1500);
+    EXPECT_EQ(pixels_a_full_repaint_changes(interp, app->canvas), 0) << "after a resize";
 }
 
 TEST_F(ClockStep, EachNewMinuteShowsAsItBegins)
@@ -151,5 +165,6 @@ TEST_F(ClockStep, EachNewMinuteShowsAsItBegins)
         EXPECT_EQ(face_text(), expected_line(seen));
     }
     // Refreshes a second apart at a random phase are up to a second late; on time, a few ms.
+    std::cout << "the new minute showed at most " << latest.count() << " ms after it began\n";
     EXPECT_LT(latest, milliseconds(250)) << "the new minute came that late";
 }

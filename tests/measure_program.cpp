@@ -28,23 +28,14 @@ using namespace std::chrono;
 
 namespace {
 
-// User and system CPU time of a process so far.
+// The CPU time a process has had so far, to the nanosecond, as the scheduler counts it: the
+// tick counts of /proc/PID/stat are too coarse for a process that runs a millisecond a second.
 duration<double> cpu_time(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // The fields after the command name, which stands in parentheses and may hold blanks.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long user = 0, system = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            user = std::stoull(field);
-        if (i == 15)
-            system = std::stoull(field);
-    }
-    return duration<double>(static_cast<double>(user + system) / sysconf(_SC_CLK_TCK));
+    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+    unsigned long long nanoseconds = 0;
+    schedstat >> nanoseconds;
+    return duration<double>(static_cast<double>(nanoseconds) / 1e9);
 }
 
 }
@@ -121,11 +112,11 @@ int main(int argc, char** argv)
         double cpu = (cpu_time(clock.pid()) - cpu_before).count();
         double server_cpu = server ? (cpu_time(server) - server_before).count() : 0;
         double wall = duration<double>(steady_clock::now() - wall_before).count();
-        std::printf("%dx%d: CPU at rest %.2f %% of one core (%.2f s in %.0f s), resident memory "
+        std::printf("%dx%d: CPU at rest %.3f %% of one core (%.3f s in %.0f s), resident memory "
                     "%.1f MiB",
             width, height, 100 * cpu / wall, cpu, wall, clock.resident_kib() / 1024.0);
         if (server)
-            std::printf("; the X server meanwhile %.2f %%", 100 * server_cpu / wall);
+            std::printf("; the X server meanwhile %.3f %%", 100 * server_cpu / wall);
         std::printf("\n");
         clock.close(*window);
     }
