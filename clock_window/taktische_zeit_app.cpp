@@ -140,8 +140,8 @@ void TaktischeZeitApp::update_time()
             return interp.eval_int({ canvas, "create", "text", x, y, "-text", text, "-font",
                 final_font, "-fill", color, "-anchor", "w" });
         }
-        text_changed = text_changed
-            || interp.eval({ canvas, "itemcget", *id_ref, "-text" }).text() != text;
+        text_changed
+            = text_changed || interp.eval({ canvas, "itemcget", *id_ref, "-text" }).text() != text;
         interp.eval({ canvas, "itemconfigure", *id_ref, "-text", text, "-font", final_font });
         interp.eval({ canvas, "coords", *id_ref, x, y });
         return *id_ref;

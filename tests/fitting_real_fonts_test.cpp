@@ -73,8 +73,8 @@ TEST_F(RealFonts, WindowsOfCommonSizesTakeTheAnswerAndTheSizeAboveIt)
 {
     // In the steady state the answer is the size the items show already, which costs no new
     // font: the one made is the size above it.
-    for (auto [width, height] : { std::pair(800, 267), std::pair(1280, 720),
-             std::pair(1920, 1080), std::pair(2560, 1440), std::pair(3840, 2160) }) {
+    for (auto [width, height] : { std::pair(800, 267), std::pair(1280, 720), std::pair(1920, 1080),
+             std::pair(2560, 1440), std::pair(3840, 2160) }) {
         std::vector<int> tried;
         int guess = clock_window::guessed_font_size(width, height, line.size(), pixels_per_point);
         int size = clock_window::fitted_font_size(24, width, height, guess, [&](int trial) {
