@@ -14,7 +14,7 @@ struct TextExtent {
     int linespace;
 };
 
-// Makes a trial font at the given size in points and measures the line in it.
+// Measures the line in the font of the given size in points.
 using MeasureAt = std::function<TextExtent(int size)>;
 
 // Measures `line` in a trial font of `family` at `size` points, made for this and deleted again
