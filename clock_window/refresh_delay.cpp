@@ -2,10 +2,9 @@
 
 namespace clock_window {
 
-std::chrono::nanoseconds delay_to_next_second(std::chrono::system_clock::time_point now)
+std::chrono::nanoseconds delay_to_next_second(std::chrono::nanoseconds into_second)
 {
-    auto next_second = std::chrono::floor<std::chrono::seconds>(now) + std::chrono::seconds(1);
-    return next_second - now + refresh_guard;
+    return std::chrono::seconds(1) - into_second + refresh_guard;
 }
 
 }

@@ -1,52 +1,72 @@
 #include "tactical_time/tactical_time.h"
 
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 
 namespace tactical_time {
 
-std::chrono::hours zone_offset(std::string_view zone_letter)
+using namespace std::chrono;
+
+hours zone_offset(std::string_view zone_letter)
 {
     if (zone_letter == "A")
-        return std::chrono::hours(1);
+        return hours(1);
     if (zone_letter == "B")
-        return std::chrono::hours(2);
-    return std::chrono::hours(0);
+        return hours(2);
+    return hours(0);
 }
 
-static std::string format(std::tm const& fields, char const* conversion)
+WallClockReading read_wall_clock()
 {
-    char buffer[64];
-    size_t length = std::strftime(buffer, sizeof buffer, conversion, &fields);
-    return std::string(buffer, length);
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return { sys_seconds(seconds(now.tv_sec)), nanoseconds(now.tv_nsec) };
 }
 
-Segments segments_at(std::chrono::system_clock::time_point instant, std::string_view zone_letter,
-    std::chrono::hours offset)
+static std::string two_digits(long long number)
 {
-    auto jetzt = std::chrono::floor<std::chrono::seconds>(instant + offset);
-    std::time_t seconds = std::chrono::system_clock::to_time_t(jetzt);
+    char text[24];
+    std::snprintf(text, sizeof text, "%02lld", number);
+    return text;
+}
+
+// The abbreviated name of `month` as strftime's "%b" gives it in the process's locale. The
+// conversion reads only the month of the fields; no time zone is looked at.
+static std::string abbreviated_month_name(month month)
+{
     std::tm fields {};
-    gmtime_r(&seconds, &fields);
+    fields.tm_mon = static_cast<int>(unsigned(month)) - 1;
+    char name[64];
+    std::size_t length = std::strftime(name, sizeof name, "%b", &fields);
+    return std::string(name, length);
+}
 
-    std::string monat = format(fields, "%b");
+Segments segments_at(sys_seconds instant, std::string_view zone_letter, hours offset)
+{
+    sys_seconds jetzt = instant + offset;
+    sys_days day = floor<days>(jetzt);
+    year_month_day date(day);
+    hh_mm_ss time(jetzt - day);
+
+    std::string monat = abbreviated_month_name(date.month());
     for (char& c : monat)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
     Segments segments;
-    segments.tag = format(fields, "%d");
-    segments.std_min = format(fields, "%H%M");
+    segments.tag = two_digits(unsigned(date.day()));
+    segments.std_min = two_digits(time.hours().count()) + two_digits(time.minutes().count());
     segments.month_str = monat;
     segments.zone_str = std::string(zone_letter);
-    segments.year_str = format(fields, "%y");
+    segments.year_str = two_digits((int(date.year()) % 100 + 100) % 100);
     segments.full_text = segments.tag + segments.std_min + segments.month_str + segments.zone_str
         + segments.year_str;
     return segments;
 }
 
-Segments segments_now(std::string_view zone_letter, std::chrono::hours offset)
+Segments segments_now(std::string_view zone_letter, hours offset)
 {
-    return segments_at(std::chrono::system_clock::now(), zone_letter, offset);
+    return segments_at(read_wall_clock().second, zone_letter, offset);
 }
 
 }

@@ -2,9 +2,15 @@
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace std::chrono;
 
@@ -69,10 +75,59 @@ TEST(Segments, SplitsTheLineIntoItsFivePieces)
     EXPECT_EQ(segments.year_str, "25");
 }
 
-TEST(Segments, FractionsOfASecondAreDropped)
+TEST(Segments, FarDates)
 {
-    auto just_before = utc(2024y / December / 31, 23h, 59min, 59s) + milliseconds(999);
-    EXPECT_EQ(tactical_time::segments_at(just_before, "Z", hours(0)).full_text, "312359decZ24");
+    // Beyond the range of system_clock's nanoseconds (1677 to 2262), and leap-year rules of
+    // the centuries.
+    Example const examples[] = {
+        { utc(2262y / April / 11, 23h, 47min, 17s), "Z", "112347aprZ62" },
+        { utc(2262y / April / 12, 0h, 0min, 0s), "Z", "120000aprZ62" },
+        { utc(9999y / December / 31, 23h, 5min, 55s), "Z", "312305decZ99" },
+        { utc(9999y / December / 31, 23h, 5min, 55s), "B", "010105janB00" },
+        { utc(1677y / September / 21, 0h, 12min, 43s), "A", "210112sepA77" },
+        { utc(1600y / February / 28, 23h, 0min, 0s), "B", "290100febB00" },
+        { utc(1900y / February / 28, 23h, 0min, 0s), "B", "010100marB00" },
+        { utc(2100y / February / 28, 22h, 30min, 0s), "A", "282330febA00" },
+        { utc(1969y / December / 31, 23h, 59min, 59s), "Z", "312359decZ69" },
+        { utc(32767y / December / 31, 12h, 0min, 0s), "Z", "311200decZ67" },
+    };
+    for (auto const& example : examples) {
+        auto zone = example.zone;
+        EXPECT_EQ(
+            tactical_time::segments_at(example.instant, zone, tactical_time::zone_offset(zone))
+                .full_text,
+            example.line)
+            << example.line;
+    }
+}
+
+// Whatever the environment's TZ names, no step of the line reads it: a zone "file" that is a
+// FIFO without a writer would block any read of it for good.
+TEST(Segments, TheEnvironmentsTimeZoneIsNeverRead)
+{
+    auto fifo = std::filesystem::path(testing::TempDir())
+        / ("tactical_time_tz_" + std::to_string(getpid()));
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        setenv("TZ", (":" + fifo.string()).c_str(), 1);
+        auto now = tactical_time::segments_now("B", hours(2));
+        auto fixed
+            = tactical_time::segments_at(utc(2025y / March / 14, 9h, 5min, 42s), "B", hours(2));
+        _exit(now.full_text.size() == 12 && fixed.full_text == "141105marB25" ? 0 : 1);
+    }
+    int status = -1;
+    for (int waited = 0; waited < 500 && waitpid(child, &status, WNOHANG) == 0; ++waited)
+        std::this_thread::sleep_for(milliseconds(10));
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ADD_FAILURE() << "building the line waited on the file that TZ names";
+    } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a wrong line under TZ";
+    }
+    std::filesystem::remove(fifo);
 }
 
 // The line computed again with the calendar types of <chrono>, field by field.
