@@ -4,6 +4,9 @@
 
 #include "clock_window/font_fitting.h"
 #include "clock_window/taktische_zeit_app.h"
+#include "support/font_sorts.h"
+#include "support/one_by_one_fitting.h"
+#include "toolkit/font.h"
 #include "toolkit/interp.h"
 
 #include <benchmark/benchmark.h>
@@ -55,8 +58,11 @@ void BM_Redraw(benchmark::State& state)
 {
     auto& c = clock();
     c.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    int sorts = font_sorts();
     for (auto _ : state)
         c.app->update_time();
+    state.counters["fonts_made"] = benchmark::Counter(
+        static_cast<double>(font_sorts() - sorts) / static_cast<double>(state.iterations()));
 }
 
 // The redraw and then the canvas's redisplay that it causes, which Tk runs when the event loop
@@ -73,6 +79,21 @@ void BM_RedrawAndRedisplay(benchmark::State& state)
     }
 }
 
+// A new minute: the redraw with texts that change, and the redisplay of the line's band that
+// it causes. (The zone letter stands for the changed minute.)
+void BM_NewMinuteAndRedisplay(benchmark::State& state)
+{
+    auto& c = clock();
+    c.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        c.app->zone_letter = c.app->zone_letter == "Z" ? "Y" : "Z";
+        c.app->update_time();
+        c.interp.eval({ "update", "idletasks" });
+        XSync(Tk_Display(Tk_MainWindow(c.interp.raw())), False);
+    }
+    c.app->zone_letter = "Z";
+}
+
 // The same redraw after a search of every size from 24 upward, each in a named trial font made
 // for it, and a measuring font: what a redraw costs when it makes a font for every size it
 // tries. (The clock's own redraw runs after it, so the figure is a little too high.)
@@ -84,18 +105,18 @@ void BM_RedrawOneByOne(benchmark::State& state)
     c.resize(width, height);
     std::string const line = c.face_text();
     for (auto _ : state) {
-        int size = clock_window::fitted_font_size_one_by_one(24, width, height, [&](int trial) {
-            return clock_window::measure_in_trial_font(c.interp, "Courier", trial, line);
+        int size = one_by_one::fitted_font_size(24, width, height, [&](int trial) {
+            return one_by_one::measure_in_trial_font(c.interp, "Courier", trial, line);
         });
         benchmark::DoNotOptimize(
-            clock_window::measure_in_trial_font(c.interp, "Courier", size, line));
+            one_by_one::measure_in_trial_font(c.interp, "Courier", size, line));
         c.app->update_time();
     }
 }
 
 // The size search alone, by either search: the quick one measuring in fonts given by their
 // descriptions, as the clock does, the one-by-one in a trial font of its own per size.
-template<bool one_by_one> void BM_FitFontSize(benchmark::State& state)
+template<bool by_each_size> void BM_FitFontSize(benchmark::State& state)
 {
     auto& c = clock();
     int width = static_cast<int>(state.range(0));
@@ -106,14 +127,16 @@ template<bool one_by_one> void BM_FitFontSize(benchmark::State& state)
     int size = 0;
     auto measure_at = [&](int trial_size) {
         ++trials;
-        return one_by_one
-            ? clock_window::measure_in_trial_font(c.interp, "Courier", trial_size, line)
-            : clock_window::measure_in_font(c.interp, "Courier", trial_size, line);
+        if (by_each_size)
+            return one_by_one::measure_in_trial_font(c.interp, "Courier", trial_size, line);
+        tk::Font font(c.interp, tk::Obj::list({ "Courier", trial_size }));
+        return clock_window::TextExtent { font.measure(line), font.linespace() };
     };
     for (auto _ : state) {
-        size = one_by_one
-            ? clock_window::fitted_font_size_one_by_one(24, width, height, measure_at)
-            : clock_window::fitted_font_size(24, width, height,
+        size = by_each_size
+            ? one_by_one::fitted_font_size(24, width, height, measure_at)
+            : clock_window::fitted_font_size(24,
+                clock_window::largest_font_size(24, height, pixels_per_point), width, height,
                 clock_window::guessed_font_size(width, height, line.size(), pixels_per_point),
                 measure_at);
     }
@@ -131,6 +154,7 @@ void window_sizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_Redraw)->Apply(window_sizes);
 BENCHMARK(BM_RedrawOneByOne)->Apply(window_sizes);
 BENCHMARK(BM_RedrawAndRedisplay)->Apply(window_sizes);
+BENCHMARK(BM_NewMinuteAndRedisplay)->Apply(window_sizes);
 BENCHMARK(BM_FitFontSize<false>)->Name("BM_FitQuick")->Apply(window_sizes);
 BENCHMARK(BM_FitFontSize<true>)->Name("BM_FitOneByOne")->Apply(window_sizes);
 

@@ -1,32 +1,10 @@
 #include "clock_window/font_fitting.h"
 
-#include "toolkit/font.h"
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace clock_window {
-
-static bool fits(TextExtent extent, int width, int height)
-{
-    return extent.width <= width && extent.linespace <= height;
-}
-
-TextExtent measure_in_trial_font(
-    tk::Interp& interp, std::string_view family, int size, std::string_view line)
-{
-    tk::Font trial_font(interp, family, size);
-    return { trial_font.measure(line), trial_font.linespace() };
-}
-
-TextExtent measure_in_font(
-    tk::Interp& interp, std::string_view family, int size, std::string_view line)
-{
-    tk::Obj description = tk::Obj::list({ family, size });
-    return { interp.eval_int({ "font", "measure", description, line }),
-        interp.eval_int({ "font", "metrics", description, "-linespace" }) };
-}
 
 double font_pixels_per_point(tk::Interp& interp)
 {
@@ -46,6 +24,12 @@ int guessed_font_size(int width, int height, std::size_t characters, double pixe
     return static_cast<int>(std::min(by_width, by_height) / pixels_per_point);
 }
 
+int largest_font_size(int base_size, int height, double pixels_per_point)
+{
+    double largest = 2.0 * std::max(height, 1) / std::max(pixels_per_point, 1e-3);
+    return static_cast<int>(std::clamp(largest, double(base_size), 1e6));
+}
+
 // The size at which the line, measured as `extent` at `size`, would just fill the room if it
 // grew in proportion to the size.
 static int scaled_estimate(int size, TextExtent extent, int width, int height)
@@ -56,21 +40,25 @@ static int scaled_estimate(int size, TextExtent extent, int width, int height)
     return static_cast<int>(std::min({ by_width, by_height, 1'000'000LL }));
 }
 
-int fitted_font_size(
-    int base_size, int width, int height, int first_guess, MeasureAt const& measure_at)
+int fitted_font_size(int base_size, int largest_size, int width, int height, int first_guess,
+    MeasureAt const& measure_at)
 {
     // Every size up to `largest_fit` fits and every size from `smallest_failure` on does not.
-    // The base size counts as fitting: it is the answer even when it is too large.
+    // The base size counts as fitting: it is the answer even when it is too large, and sizes
+    // above `largest_size` count as failing. Each measurement narrows the range. Estimates
+    // from the measurements close it in two or three for any face whose line grows with its
+    // size; should they not have closed it after a few, halving it ends the search.
+    constexpr int measurements_by_estimate = 6;
     int largest_fit = base_size;
-    std::optional<int> smallest_failure;
+    int smallest_failure = std::max(largest_size, base_size) + 1;
     int next = first_guess;
-    while (!smallest_failure || largest_fit + 1 < *smallest_failure) {
-        next = std::max(next, largest_fit + 1);
-        if (smallest_failure)
-            next = std::min(next, *smallest_failure - 1);
+    for (int measurements = 0; largest_fit + 1 < smallest_failure; ++measurements) {
+        if (measurements >= measurements_by_estimate)
+            next = largest_fit + (smallest_failure - largest_fit) / 2;
+        next = std::clamp(next, largest_fit + 1, smallest_failure - 1);
         TextExtent extent = measure_at(next);
         int estimate = scaled_estimate(next, extent, width, height);
-        if (fits(extent, width, height)) {
+        if (extent.width <= width && extent.linespace <= height) {
             largest_fit = next;
             // Confirm with the size above unless the measurement points further up.
             next = std::max(estimate, next + 1);
@@ -80,14 +68,6 @@ int fitted_font_size(
         }
     }
     return largest_fit;
-}
-
-int fitted_font_size_one_by_one(int base_size, int width, int height, MeasureAt const& measure_at)
-{
-    int last_ok = base_size;
-    for (int size = base_size; fits(measure_at(size), width, height); ++size)
-        last_ok = size;
-    return last_ok;
 }
 
 }

@@ -2,5 +2,5 @@
 
 int main()
 {
-    return clock_window::run_taktische_zeit();
+    return clock_window::run_taktische_zeit(clock_window::answers_send);
 }

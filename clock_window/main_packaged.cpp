@@ -6,5 +6,5 @@
 int main()
 {
     resources::set_resource_directory(resources::packaged_resource_directory);
-    return clock_window::run_taktische_zeit();
+    return clock_window::run_taktische_zeit(clock_window::answers_send);
 }

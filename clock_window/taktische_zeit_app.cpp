@@ -4,10 +4,12 @@
 #include "clock_window/refresh_delay.h"
 #include "tactical_time/tactical_time.h"
 #include "toolkit/canvas.h"
+#include "toolkit/font.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -22,10 +24,14 @@ static int floor_div(int dividend, int divisor)
 
 // The window opens at 600×200 pixels where the toolkit draws a point as one pixel. Fonts and
 // button heights are in points, which Tk scales by the display's density: the window grows with
-// them, so that the selection screen looks the same on a 2× display.
+// them, so that the selection screen looks the same on a 2× display. It never opens larger
+// than the screen, whatever density the screen claims: it keeps its proportions and shrinks.
 std::string TaktischeZeitApp::initial_geometry()
 {
     double scale = std::max(1.0, interp.to_double(interp.eval({ "tk", "scaling" })));
+    double screen_width = interp.eval_int({ "winfo", "screenwidth", root });
+    double screen_height = interp.eval_int({ "winfo", "screenheight", root });
+    scale = std::min({ scale, screen_width / 600, screen_height / 200 });
     return std::to_string(std::lround(600 * scale)) + "x" + std::to_string(std::lround(200 * scale))
         + "+100+100";
 }
@@ -40,6 +46,20 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
     , root(std::move(main_window))
     , refresh_timer(interp, [this] { update_time(); })
     , resize_redraw(interp, [this] { update_time(); })
+    , set_zone_command(interp, "taktische_zeit_set_zone",
+          [this](std::span<Tcl_Obj* const> arguments) {
+              if (arguments.size() != 1)
+                  throw tk::Error("wrong # args: should be \"taktische_zeit_set_zone zone\"");
+              set_zone(Tcl_GetString(arguments[0]));
+          })
+    , on_resize_command(
+          interp, "taktische_zeit_on_resize", [this](std::span<Tcl_Obj* const> arguments) {
+              if (arguments.size() != 2)
+                  throw tk::Error(
+                      "wrong # args: should be \"taktische_zeit_on_resize width height\"");
+              on_resize({ this->interp.to_int(tk::Obj::share(arguments[0])),
+                  this->interp.to_int(tk::Obj::share(arguments[1])) });
+          })
 {
     interp.eval({ "wm", "title", root, std::string("Taktische Zeit by ") + maker_address });
     interp.eval({ "wm", "geometry", root, initial_geometry() });
@@ -59,12 +79,6 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
     interp.eval({ "frame", button_frame, "-background", "black" });
     interp.eval({ "place", button_frame, "-relx", "0.5", "-rely", "0.7", "-anchor", "center" });
 
-    std::string const set_zone_command = "taktische_zeit_set_zone";
-    interp.create_command(set_zone_command, [this](std::span<Tcl_Obj* const> arguments) {
-        if (arguments.size() != 1)
-            throw tk::Error("wrong # args: should be \"taktische_zeit_set_zone zone\"");
-        set_zone(Tcl_GetString(arguments[0]));
-    });
     struct ZoneButton {
         char const* zone_letter;
         char const* caption;
@@ -79,20 +93,14 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
     for (auto const& button : zone_buttons) {
         std::string path = child_path(button_frame, std::string("zone_") + button.zone_letter);
         std::vector<tk::Obj> words { "button", path, "-text", button.caption, "-command",
-            tk::Obj::list({ set_zone_command, button.zone_letter }) };
+            tk::Obj::list({ set_zone_command.name(), button.zone_letter }) };
         words.insert(words.end(), std::begin(btn_cfg), std::end(btn_cfg));
         interp.eval(words);
         interp.eval({ "pack", path, "-pady", 2 });
     }
 
-    std::string const on_resize_command = "taktische_zeit_on_resize";
-    interp.create_command(on_resize_command, [this](std::span<Tcl_Obj* const> arguments) {
-        if (arguments.size() != 2)
-            throw tk::Error("wrong # args: should be \"taktische_zeit_on_resize width height\"");
-        on_resize({ this->interp.to_int(tk::Obj::share(arguments[0])),
-            this->interp.to_int(tk::Obj::share(arguments[1])) });
-    });
-    interp.eval({ "bind", root, "<Configure>", tk::Obj::list({ on_resize_command, "%w", "%h" }) });
+    interp.eval(
+        { "bind", root, "<Configure>", tk::Obj::list({ on_resize_command.name(), "%w", "%h" }) });
 
     version_label = child_path(root, "version_label");
     interp.eval({ "label", version_label, "-text", "Vers. 1.0", "-foreground", "white",
@@ -100,8 +108,20 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
     interp.eval({ "place", version_label, "-relx", "0.98", "-rely", "0.02", "-anchor", "ne" });
 }
 
+TaktischeZeitApp::~TaktischeZeitApp()
+{
+    // The main window, and the binding with it, may be gone already; the commands go with
+    // their fields.
+    if (interp.has_main_window() && interp.eval_int({ "winfo", "exists", root }))
+        interp.eval({ "bind", root, "<Configure>", "" });
+}
+
 void TaktischeZeitApp::set_zone(std::string const& zone)
 {
+    // A second press, with the mouse before the buttons are gone or with the keyboard on a
+    // hidden button that still has the focus, changes nothing.
+    if (_allow_resize)
+        return;
     offset = tactical_time::zone_offset(zone);
     zone_letter = zone;
     interp.eval({ "place", "forget", selection_label });
@@ -112,38 +132,60 @@ void TaktischeZeitApp::set_zone(std::string const& zone)
 
 void TaktischeZeitApp::update_time()
 {
+    // Armed first, so that a drawing that fails (its error goes to the event loop's report)
+    // does not stop the clock.
+    refresh_timer.arm(delay_to_next_second(tactical_time::read_wall_clock().into_second));
+    draw_face();
+}
+
+void TaktischeZeitApp::draw_face()
+{
     auto segments = tactical_time::segments_now(zone_letter, offset);
     int w = interp.eval_int({ "winfo", "width", canvas });
     int h = interp.eval_int({ "winfo", "height", canvas });
 
-    // The fitting measures in fonts given by their descriptions, as the items use them: the
-    // size the face shows already costs nothing, and in the steady state the only font made is
-    // the one size above it, which does not fit.
-    int first_guess
-        = guessed_font_size(w, h, segments.full_text.size(), font_pixels_per_point(interp));
-    int size = fitted_font_size(base_size, w, h, first_guess, [&](int trial_size) {
-        return measure_in_font(interp, font_family, trial_size, segments.full_text);
-    });
-    tk::Obj final_font = tk::Obj::list({ font_family, size });
-    // The measuring font is the final font: Tk gives both descriptions the same font.
-    auto measure = [&](std::string const& text) {
-        return interp.eval_int({ "font", "measure", final_font, text });
+    // The fonts this redraw measures in, each made once and all freed when it ends. Tk shares
+    // a font among all users of its description: the size the items show already costs no
+    // new font, so in the steady state the one font made is the size above it.
+    std::map<int, tk::Font> fonts;
+    auto font_at = [&](int size) -> tk::Font& {
+        return fonts.try_emplace(size, interp, tk::Obj::list({ font_family, size })).first->second;
     };
-    int total_w = measure(segments.full_text);
+    double pixels_per_point = font_pixels_per_point(interp);
+    int first_guess = id_tag
+        ? interp.to_int(interp.to_list(interp.eval({ canvas, "itemcget", *id_tag, "-font" }))[1])
+        : guessed_font_size(w, h, segments.full_text.size(), pixels_per_point);
+    int size = fitted_font_size(base_size, largest_font_size(base_size, h, pixels_per_point), w, h,
+        first_guess, [&](int trial_size) {
+            tk::Font& trial_font = font_at(trial_size);
+            return TextExtent { trial_font.measure(segments.full_text), trial_font.linespace() };
+        });
+    // The measuring font is the final font.
+    tk::Font& final_font = font_at(size);
+    int total_w = final_font.measure(segments.full_text);
     int x = floor_div(w - total_w, 2);
     int y = floor_div(h, 2);
 
+    // An item is changed only where it differs from what the canvas holds: every change makes
+    // the canvas repaint the item, and a refresh that changes nothing costs the X server
+    // nothing.
     bool text_changed = false;
     auto draw_or_update
         = [&](std::optional<int> id_ref, std::string const& text, char const* color) -> int {
         if (!id_ref) {
             return interp.eval_int({ canvas, "create", "text", x, y, "-text", text, "-font",
-                final_font, "-fill", color, "-anchor", "w" });
+                final_font.description(), "-fill", color, "-anchor", "w" });
         }
-        text_changed
-            = text_changed || interp.eval({ canvas, "itemcget", *id_ref, "-text" }).text() != text;
-        interp.eval({ canvas, "itemconfigure", *id_ref, "-text", text, "-font", final_font });
-        interp.eval({ canvas, "coords", *id_ref, x, y });
+        if (interp.eval({ canvas, "itemcget", *id_ref, "-text" }).text() != text) {
+            interp.eval({ canvas, "itemconfigure", *id_ref, "-text", text });
+            text_changed = true;
+        }
+        if (interp.eval({ canvas, "itemcget", *id_ref, "-font" }).text()
+            != final_font.description().text())
+            interp.eval({ canvas, "itemconfigure", *id_ref, "-font", final_font.description() });
+        auto xy = interp.to_list(interp.eval({ canvas, "coords", *id_ref }));
+        if (interp.to_double(xy.at(0)) != x || interp.to_double(xy.at(1)) != y)
+            interp.eval({ canvas, "coords", *id_ref, x, y });
         return *id_ref;
     };
 
@@ -162,18 +204,16 @@ void TaktischeZeitApp::update_time()
     for (auto const& piece : pieces) {
         piece.id = draw_or_update(piece.id, piece.text, piece.color);
         if (&piece != &pieces[std::size(pieces) - 1])
-            x += measure(piece.text);
+            x += final_font.measure(piece.text);
     }
     // The canvas repaints the items' boxes, which are one line high; glyphs of some faces
     // reach a little beyond it (5 pixels at 300 points). When a text changes, repaint the line
     // with a quarter of a line to spare above and below, across the canvas, so that nothing
     // of the old text stays. (A new size repaints the whole canvas anyway.)
     if (text_changed) {
-        int margin = interp.eval_int({ "font", "metrics", final_font, "-linespace" }) * 3 / 4;
+        int margin = final_font.linespace() * 3 / 4;
         tk::repaint_canvas_area(interp, canvas, 0, y - margin, w, y + margin);
     }
-
-    refresh_timer.arm(delay_to_next_second(std::chrono::system_clock::now()));
 }
 
 void TaktischeZeitApp::on_resize(ConfigureEvent event)

@@ -26,11 +26,16 @@ class TaktischeZeitApp {
 public:
     // Builds the selection screen in `main_window`, the path of the main window of `interp`.
     TaktischeZeitApp(tk::Interp& interp, std::string main_window);
+    // Takes away the commands and the binding that call into this object.
+    ~TaktischeZeitApp();
+    TaktischeZeitApp(TaktischeZeitApp const&) = delete;
+    TaktischeZeitApp& operator=(TaktischeZeitApp const&) = delete;
 
-    // Chooses the zone, hides the selection for good and starts the clock.
+    // Chooses the zone, hides the selection for good and starts the clock. The zone is chosen
+    // once per run: any later call changes nothing.
     void set_zone(std::string const& zone);
-    // Draws the face for the current instant and arms the next refresh for just after the next
-    // whole second of the wall clock.
+    // Arms the next refresh for just after the next whole second of the wall clock, and draws
+    // the face for the current instant.
     void update_time();
     // Redraws once the pending events are handled when the notified size differs from the
     // last one.
@@ -54,6 +59,10 @@ public:
 
 private:
     std::string initial_geometry();
+    void draw_face();
+
+    tk::Command set_zone_command;
+    tk::Command on_resize_command;
 };
 
 }

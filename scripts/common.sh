@@ -65,10 +65,11 @@ build_packages=(g++ cmake make pkg-config tcl8.6-dev tcl-dev tk8.6-dev fonts-lib
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 # What the tests and the benchmark need on top (the package test among them).
 # fonts-urw-base35 is for one test: a face whose glyphs reach beyond their line height.
-test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev fonts-urw-base35
+test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev fonts-urw-base35
     "${package_packages[@]}")
 
-# Runs the command in the arguments under a virtual X server of its own: a 4K screen at
+# Runs the command in the arguments under a virtual X server of its own: a 4K screen (or the
+# XVFB_SCREEN given, such as 1920x1080x24) at
 # XVFB_DPI (96 unless set), so that the sizes the clock sees are those of a real display, and
 # with only the fonts that the package brings (scripts/fonts.conf). The server picks a free
 # display number and tells it once it accepts clients, so that nothing races its start; it does
@@ -77,7 +78,7 @@ run_under_xvfb() {
     local ready
     ready=$(mktemp -u)
     mkfifo "$ready"
-    Xvfb -displayfd 3 -screen 0 3840x2160x24 -dpi "${XVFB_DPI:-96}" -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-3840x2160x24}" -dpi "${XVFB_DPI:-96}" -nolisten tcp -noreset \
         3>"$ready" 2>/dev/null &
     local server=$!
     local display

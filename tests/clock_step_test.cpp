@@ -20,14 +20,20 @@ using namespace std::chrono;
 namespace {
 
 // The shift in force: system_clock in this process reads the shifted clock too.
-seconds shift_in_force(0);
+nanoseconds shift_in_force(0);
 
-void step_wall_clock_to(seconds shift)
+void step_wall_clock_to(nanoseconds shift)
 {
     shift_in_force = shift;
     char const* path = std::getenv("FAKE_CLOCK_SHIFT_FILE");
     ASSERT_NE(path, nullptr) << "run with the fake clock preloaded";
-    std::ofstream(path, std::ios::trunc) << shift.count() << '\n';
+    // In seconds, to the nanosecond.
+    auto whole = duration_cast<seconds>(abs(shift));
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%lld.%09lld\n", shift < 0ns ? "-" : "",
+        static_cast<long long>(whole.count()),
+        static_cast<long long>((abs(shift) - whole).count()));
+    std::ofstream(path, std::ios::trunc) << text;
     // The library reads the file afresh every 5 ms: after this, every clock read is stepped.
     std::this_thread::sleep_for(milliseconds(20));
 }
@@ -39,7 +45,7 @@ protected:
 
     std::string expected_line(system_clock::time_point instant)
     {
-        return tactical_time::segments_at(instant, "B", hours(2)).full_text;
+        return tactical_time::segments_at(floor<seconds>(instant), "B", hours(2)).full_text;
     }
 
     // Runs the real, blocking event loop until the face shows the time of the (shifted) wall
@@ -92,12 +98,21 @@ TEST_F(ClockStep, FaceFollowsTheWallClockBackAndForward)
 
 }
 
-// The wall-clock shift that puts the shifted clock `lead` before the start of a minute.
-seconds shift_to_just_before_a_minute(seconds lead)
+// The wall-clock shift that puts the shifted clock exactly at the start of a minute at the
+// steady clock's `moment`.
+nanoseconds shift_for_a_minute_at(steady_clock::time_point moment)
 {
-    auto now = floor<seconds>(system_clock::now());
-    auto into_minute = now - floor<minutes>(now);
-    return shift_in_force + minutes(1) - into_minute - lead;
+    auto steady_now = steady_clock::now();
+    auto now = system_clock::now();
+    auto at_moment = now + (moment - steady_now);
+    auto next_minute = ceil<minutes>(at_moment);
+    return shift_in_force + (next_minute - at_moment);
+}
+
+// The shift that makes a minute begin `lead` from now.
+nanoseconds shift_to_just_before_a_minute(milliseconds lead)
+{
+    return shift_for_a_minute_at(steady_clock::now() + lead);
 }
 
 // How many pixels of the canvas differ from what a full repaint of it shows.
@@ -137,7 +152,7 @@ TEST_F(ClockStep, NewMinuteAndNewSizeLeaveNothingOfTheOldDigits)
     eval({ "wm", "geometry", ".", "+0+0" });
     resize(3840, 2160);
     choose_zone("B");
-    step_wall_clock_to(shift_to_just_before_a_minute(seconds(2)));
+    step_wall_clock_to(shift_to_just_before_a_minute(milliseconds(2000)));
     pump_for(milliseconds(1100));
     std::string before = face_text();
     ASSERT_TRUE(pump_until([&] { return face_text() != before; }, milliseconds(3000)));
@@ -152,19 +167,26 @@ TEST_F(ClockStep, NewMinuteAndNewSizeLeaveNothingOfTheOldDigits)
 TEST_F(ClockStep, EachNewMinuteShowsAsItBegins)
 {
     choose_zone("B");
+    count_redraws();
     milliseconds latest(0);
     for (int minute = 0; minute < 3; ++minute) {
-        // A step of the wall clock; the first refresh after it lines up with its seconds again.
-        step_wall_clock_to(shift_to_just_before_a_minute(seconds(3)));
-        pump_for(milliseconds(1500));
-        std::string before = face_text();
-        ASSERT_TRUE(pump_until([&] { return face_text() != before; }, milliseconds(3000)));
+        // Just after a refresh, the wall clock is stepped so that a minute begins 2050 ms after
+        // that refresh: a clock that refreshes every 1000 ms from its last drawing would show it
+        // 950 ms late, every time. One that lines up with the wall clock's seconds shows it a
+        // few milliseconds after it begins.
+        int refreshes = redraws;
+        ASSERT_TRUE(pump_until([&] { return redraws > refreshes; }));
+        auto minute_begins = last_redraw + milliseconds(2050);
+        step_wall_clock_to(shift_for_a_minute_at(minute_begins));
+        std::string new_minute = expected_line(
+            system_clock::now() + (minute_begins - steady_clock::now()) + milliseconds(500));
+        ASSERT_TRUE(pump_until([&] { return face_text() == new_minute; }, milliseconds(4000)))
+            << face_text() << " is not " << new_minute;
         auto seen = system_clock::now();
         auto late = duration_cast<milliseconds>(seen - floor<minutes>(seen));
         latest = std::max(latest, late);
         EXPECT_EQ(face_text(), expected_line(seen));
     }
-    // Refreshes a second apart at a random phase are up to a second late; on time, a few ms.
     std::cout << "the new minute showed at most " << latest.count() << " ms after it began\n";
     EXPECT_LT(latest, milliseconds(250)) << "the new minute came that late";
 }

@@ -2,10 +2,15 @@
 
 #include "clock_window/font_fitting.h"
 #include "support/clock_fixture.h"
+#include "support/font_sorts.h"
+#include "support/one_by_one_fitting.h"
+#include "support/window_damage.h"
 #include "tactical_time/tactical_time.h"
 #include "toolkit/font.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <sstream>
 
 using namespace std::chrono;
@@ -142,6 +147,28 @@ TEST_P(ZoneChoice, HidesTheSelectionForGoodAndStartsTheClock)
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneChoice, testing::Values("A", "B", "Z"));
 
+TEST_F(SelectionScreen, TheZoneIsChosenOnceWithTheMouseOrTheKeyboard)
+{
+    // A second click on another button before the first one's screen is gone.
+    eval({ app->button_frame + ".zone_B", "invoke" });
+    eval({ app->button_frame + ".zone_Z", "invoke" });
+    EXPECT_EQ(app->zone_letter, "B");
+    EXPECT_EQ(app->offset, hours(2));
+    // The keyboard: a hidden button that had the focus is pressed with Space.
+    std::string button_a = app->button_frame + ".zone_A";
+    eval({ "focus", "-force", button_a });
+    settle();
+    for (int press = 0; press < 3; ++press) {
+        eval({ "event", "generate", button_a, "<KeyPress-space>" });
+        eval({ "event", "generate", button_a, "<KeyRelease-space>" });
+        settle();
+    }
+    EXPECT_EQ(app->zone_letter, "B");
+    EXPECT_EQ(app->offset, hours(2));
+    EXPECT_TRUE(face_shows_current_time("B")) << face_text();
+    EXPECT_EQ(canvas_items().size(), 5u);
+}
+
 class ClockFace : public ClockFixture {
 protected:
     void SetUp() override { choose_zone("Z"); }
@@ -160,8 +187,8 @@ protected:
         std::string line = face_text();
         int w = eval_int({ "winfo", "width", app->canvas });
         int h = eval_int({ "winfo", "height", app->canvas });
-        return clock_window::fitted_font_size_one_by_one(24, w, h, [&](int size) {
-            return clock_window::measure_in_trial_font(interp, "Courier", size, line);
+        return one_by_one::fitted_font_size(24, w, h, [&](int size) {
+            return one_by_one::measure_in_trial_font(interp, "Courier", size, line);
         });
     }
 };
@@ -183,7 +210,7 @@ TEST_F(ClockFace, FiveItemsInTheirColours)
     };
     int x = coords(*app->id_tag).first;
     std::string final_font = eval({ app->canvas, "itemcget", *app->id_tag, "-font" });
-    tk::Font measure_font(interp, "Courier", one_by_one_size());
+    tk::Font measure_font(interp, tk::Obj::list({ "Courier", one_by_one_size() }));
     for (auto const& item : items) {
         ASSERT_TRUE(item.id);
         EXPECT_EQ(eval({ app->canvas, "type", *item.id }), "text");
@@ -209,7 +236,7 @@ TEST_F(ClockFace, FitsAndCentresAtEverySize)
         EXPECT_EQ(eval({ app->canvas, "itemcget", *app->id_tag, "-font" }),
             "Courier " + std::to_string(size))
             << w << 'x' << h;
-        tk::Font font(interp, "Courier", size);
+        tk::Font font(interp, tk::Obj::list({ "Courier", size }));
         int total = font.measure(face_text());
         EXPECT_EQ(coords(*app->id_tag), std::pair((w - total) / 2, h / 2)) << w << 'x' << h;
         EXPECT_EQ(item_ids(), ids) << "items are reused, never made anew";
@@ -222,7 +249,7 @@ TEST_F(ClockFace, NarrowCanvasCutsTheLineOffAtBothSides)
     // An odd overhang: the start must be rounded down, not towards zero.
     resize(101, 200);
     EXPECT_EQ(eval({ app->canvas, "itemcget", *app->id_tag, "-font" }), "Courier 24");
-    tk::Font font(interp, "Courier", 24);
+    tk::Font font(interp, tk::Obj::list({ "Courier", 24 }));
     int overhang = 101 - font.measure(face_text());
     ASSERT_LT(overhang, 0);
     ASSERT_NE(overhang % 2, 0);
@@ -249,16 +276,16 @@ TEST_F(ClockFace, SameSizeAgainDoesNotRedraw)
 
 TEST_F(ClockFace, ABurstOfSizesCostsOneRedraw)
 {
-    eval({ app->canvas, "coords", *app->id_tag, 0, 0 });
+    count_redraws();
     for (int i = 0; i < 2000; ++i)
         app->on_resize({ 500 + i, 150 + i % 300 });
     // Nothing drawn yet: the redraw waits for the burst to end.
-    EXPECT_EQ(coords(*app->id_tag), std::pair(0, 0));
+    EXPECT_EQ(redraws, 0);
     EXPECT_TRUE(app->resize_redraw.is_pending());
     EXPECT_EQ(app->_last_size, std::pair(2499, 150 + 1999 % 300));
     settle();
+    EXPECT_EQ(redraws, 1);
     EXPECT_FALSE(app->resize_redraw.is_pending());
-    EXPECT_NE(coords(*app->id_tag), std::pair(0, 0));
     EXPECT_TRUE(app->refresh_timer.is_pending());
 }
 
@@ -272,22 +299,94 @@ TEST_F(ClockFace, OneRefreshPerSecondAfterABurstOfResizes)
     settle();
     EXPECT_TRUE(app->refresh_timer.is_pending());
     EXPECT_EQ(eval({ "after", "info" }), "");
-    auto before = app->refresh_timer.expiry_count();
+    count_redraws();
     pump_for(milliseconds(3500));
-    // One cycle gives three refreshes in 3.5 s; two cycles would give six or seven.
-    auto refreshes = app->refresh_timer.expiry_count() - before;
-    EXPECT_GE(refreshes, 2u);
-    EXPECT_LE(refreshes, 4u);
+    // One cycle gives three or four refreshes in 3.5 s; two cycles would give six or more.
+    EXPECT_GE(redraws, 2);
+    EXPECT_LE(redraws, 4);
     EXPECT_TRUE(app->refresh_timer.is_pending());
 }
 
 TEST_F(ClockFace, TrialFontsDoNotOutliveTheRedraw)
 {
-    std::string fonts_before = eval({ "font", "names" });
     resize(1200, 400);
     resize(600, 200);
     pump_for(milliseconds(1200));
-    EXPECT_EQ(eval({ "font", "names" }), fonts_before);
+    int size = shown_font_size();
+    // The size the items show is shared; the size above it, which every redraw tries, was
+    // freed again and is made anew.
+    int before = font_sorts();
+    {
+        tk::Font shown(interp, tk::Obj::list({ "Courier", size }));
+    }
+    EXPECT_EQ(font_sorts(), before) << "the shown font is shared";
+    {
+        tk::Font above(interp, tk::Obj::list({ "Courier", size + 1 }));
+    }
+    EXPECT_EQ(font_sorts(), before + 1) << "the trial font outlived its redraw";
+}
+
+// A refresh within the same minute at the same size changes no item, so that the X server
+// draws nothing, and makes one font: the size above the one shown.
+TEST_F(ClockFace, ARefreshThatChangesNothingCostsOneFontAndNoDrawing)
+{
+    for (auto [w, h] : { std::pair(800, 267), std::pair(3840, 2160), std::pair(1111, 333) }) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        resize(w, h);
+        std::string face = face_text();
+        WindowDamage damage(std::strtoul(eval({ "winfo", "id", app->canvas }).c_str(), nullptr, 0));
+        settle();
+        damage.changes(); // what the resize drew
+        std::vector<std::string> items;
+        for (auto id : item_ids()) {
+            items.push_back(eval({ app->canvas, "itemcget", *id, "-font" }) + " "
+                + eval({ app->canvas, "coords", *id }));
+        }
+        int sorts = font_sorts();
+        app->update_time();
+        settle();
+        if (face_text() != face)
+            continue; // the minute turned meanwhile: the face had to change
+        EXPECT_EQ(font_sorts() - sorts, 1) << "fonts made";
+        EXPECT_EQ(damage.changes(), 0) << "the X server drew into the canvas";
+        std::vector<std::string> after;
+        for (auto id : item_ids()) {
+            after.push_back(eval({ app->canvas, "itemcget", *id, "-font" }) + " "
+                + eval({ app->canvas, "coords", *id }));
+        }
+        EXPECT_EQ(after, items);
+    }
+}
+
+TEST_F(ClockFace, ANewSizeStillRedrawsTheFace)
+{
+    resize(800, 267);
+    WindowDamage damage(std::strtoul(eval({ "winfo", "id", app->canvas }).c_str(), nullptr, 0));
+    int size = shown_font_size();
+    resize(1600, 533);
+    EXPECT_GT(shown_font_size(), size);
+    EXPECT_GT(damage.changes(), 0);
+}
+
+TEST_F(ClockFace, AFailedDrawingIsReportedOnceAndTheClockGoesOn)
+{
+    std::ostringstream errors;
+    auto* standard_error = std::cerr.rdbuf(errors.rdbuf());
+    std::string const canvas = app->canvas;
+    // Two refreshes fail: the canvas the drawing asks for is not there.
+    app->canvas = ".no_such_canvas";
+    count_redraws();
+    bool failed_twice = pump_until([&] { return errors.str().size() > 0 && redraws >= 2; });
+    app->canvas = canvas;
+    std::string toplevels = eval({ "winfo", "children", "." });
+    pump_for(milliseconds(1100));
+    std::cerr.rdbuf(standard_error);
+
+    ASSERT_TRUE(failed_twice) << errors.str();
+    EXPECT_EQ(errors.str(), "taktische-zeit: bad window path name \".no_such_canvas\"\n");
+    EXPECT_TRUE(app->refresh_timer.is_pending());
+    EXPECT_TRUE(face_shows_current_time("Z")) << face_text();
+    EXPECT_EQ(toplevels, ".canvas .selection_label .button_frame .version_label") << "no dialog";
 }
 
 }

@@ -1,9 +1,10 @@
 // The first screen at the display densities of common screens: the window grows with the
 // fonts, so that the prompt, the three zone buttons and then the face all fit. Each run has an
-// X server of its own at the density in TEST_DPI (tests/at_density.sh).
+// X server of its own at the density in TEST_DPI (tests/own_x_server.sh).
 
 #include "clock_window/font_fitting.h"
 #include "support/clock_fixture.h"
+#include "support/one_by_one_fitting.h"
 #include "toolkit/font.h"
 
 #include <cstdlib>
@@ -56,12 +57,13 @@ TEST_F(Density, WindowGrowsWithThePointsAndEverythingFits)
 {
     // 600×200 times the screen's pixels per point, when that is above one.
     std::map<int, std::string> const opening_size = {
+        { 48, "600x200" }, // never smaller than 600×200
         { 72, "600x200" },
         { 96, "800x267" },
         { 144, "1201x400" }, // Xvfb's screen at 144 dpi gives 2.001 pixels per point
         { 192, "1600x533" },
     };
-    ASSERT_TRUE(opening_size.contains(dpi)) << "run with TEST_DPI of 72, 96, 144 or 192";
+    ASSERT_TRUE(opening_size.contains(dpi)) << "run with TEST_DPI of 48, 72, 96, 144 or 192";
     EXPECT_EQ(eval({ "wm", "geometry", "." }), opening_size.at(dpi) + "+100+100");
     int width = eval_int({ "winfo", "width", "." });
     int height = eval_int({ "winfo", "height", "." });
@@ -87,17 +89,34 @@ TEST_F(Density, WindowGrowsWithThePointsAndEverythingFits)
 
     choose_zone("B");
     std::string line = face_text();
-    int size = clock_window::fitted_font_size_one_by_one(24, width, height, [&](int trial_size) {
-        return clock_window::measure_in_trial_font(interp, "Courier", trial_size, line);
+    int size = one_by_one::fitted_font_size(24, width, height, [&](int trial_size) {
+        return one_by_one::measure_in_trial_font(interp, "Courier", trial_size, line);
     });
     EXPECT_EQ(eval({ app->canvas, "itemcget", *app->id_tag, "-font" }),
         "Courier " + std::to_string(size));
-    tk::Font font(interp, "Courier", size);
+    tk::Font font(interp, tk::Obj::list({ "Courier", size }));
     EXPECT_LE(font.measure(line), width) << "the line fits";
     EXPECT_LE(font.linespace(), height);
     EXPECT_EQ(eval({ app->canvas, "coords", *app->id_tag }),
         std::to_string((width - font.measure(line)) / 2) + ".0 " + std::to_string(height / 2)
             + ".0");
+}
+
+// A screen that claims a density far above its size: the window keeps its proportions and
+// opens no larger than the screen, and the clock runs in it.
+TEST_F(Density, TheWindowNeverOpensLargerThanTheScreen)
+{
+    int screen_width = eval_int({ "winfo", "screenwidth", "." });
+    int screen_height = eval_int({ "winfo", "screenheight", "." });
+    int width = eval_int({ "winfo", "width", "." });
+    int height = eval_int({ "winfo", "height", "." });
+    EXPECT_LE(width, screen_width);
+    EXPECT_LE(height, screen_height);
+    EXPECT_NEAR(width, 3 * height, 2) << width << 'x' << height;
+    EXPECT_EQ(eval({ "wm", "geometry", "." }),
+        std::to_string(width) + "x" + std::to_string(height) + "+100+100");
+    choose_zone("Z");
+    EXPECT_TRUE(face_shows_current_time("Z")) << face_text();
 }
 
 }

@@ -1,4 +1,5 @@
 #include "clock_window/font_fitting.h"
+#include "support/one_by_one_fitting.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -19,25 +20,31 @@ TextExtent uneven_font(int size)
         static_cast<int>(std::ceil(pixels * 0.8) + std::ceil(pixels * 0.33)) };
 }
 
+int largest(int height)
+{
+    return clock_window::largest_font_size(24, height, pixels_per_point);
+}
+
 TEST(FontFitting, AgreesWithTheOneByOneSearchFromAnyFirstGuess)
 {
     for (int width = 50; width <= 4000; width += 7) {
         for (int height : { 10, 40, 47, 200, 333, 1080, 2160 }) {
-            int expected
-                = clock_window::fitted_font_size_one_by_one(24, width, height, uneven_font);
+            int expected = one_by_one::fitted_font_size(24, width, height, uneven_font);
             int guess = clock_window::guessed_font_size(width, height, 12, pixels_per_point);
             int trials = 0;
             auto counted = [&](int size) {
                 ++trials;
                 return uneven_font(size);
             };
-            ASSERT_EQ(clock_window::fitted_font_size(24, width, height, guess, counted), expected)
+            ASSERT_EQ(
+                clock_window::fitted_font_size(24, largest(height), width, height, guess, counted),
+                expected)
                 << width << 'x' << height;
             EXPECT_LE(trials, 4) << width << 'x' << height;
             // A poor guess costs trials, never the answer.
             for (int poor_guess : { 0, 24, 25, expected * 3, 5000 }) {
-                ASSERT_EQ(
-                    clock_window::fitted_font_size(24, width, height, poor_guess, uneven_font),
+                ASSERT_EQ(clock_window::fitted_font_size(
+                              24, largest(height), width, height, poor_guess, uneven_font),
                     expected)
                     << width << 'x' << height << " from " << poor_guess;
             }
@@ -64,11 +71,69 @@ TEST(FontFitting, EqualityFitsAndTheFloorIs24)
     };
     for (auto const& c : cases) {
         int guess = clock_window::guessed_font_size(c.width, c.height, 12, pixels_per_point);
-        EXPECT_EQ(clock_window::fitted_font_size(24, c.width, c.height, guess, uneven_font), c.size)
+        EXPECT_EQ(clock_window::fitted_font_size(
+                      24, largest(c.height), c.width, c.height, guess, uneven_font),
+            c.size)
             << c.width << 'x' << c.height;
-        EXPECT_EQ(
-            clock_window::fitted_font_size_one_by_one(24, c.width, c.height, uneven_font), c.size);
+        EXPECT_EQ(one_by_one::fitted_font_size(24, c.width, c.height, uneven_font), c.size);
     }
+}
+
+}
+
+namespace {
+
+// A face whose line does not grow with the size, as a bitmap font's, fits at every size; one
+// that failed to load may measure nothing at all. The search ends all the same, after a few
+// measurements, at the largest size worth trying.
+TEST(FontFitting, EndsWhateverTheMeasurementsSay)
+{
+    struct Case {
+        char const* name;
+        clock_window::MeasureAt measure;
+    };
+    Case const cases[] = {
+        { "a bitmap face",
+            [](int) {
+                return TextExtent { 120, 20 };
+            } },
+        { "nothing measured",
+            [](int) {
+                return TextExtent { 0, 0 };
+            } },
+        { "a line that grows by a pixel",
+            [](int size) {
+                return TextExtent { 100 + size, 20 };
+            } },
+        { "a line that shrinks",
+            [](int size) {
+                return TextExtent { 100000 / size, 20 };
+            } },
+    };
+    for (auto const& c : cases) {
+        for (auto [width, height] : { std::pair(800, 267), std::pair(3840, 2160) }) {
+            int measurements = 0;
+            int size = clock_window::fitted_font_size(
+                24, largest(height), width, height, 30, [&](int trial) {
+                    ++measurements;
+                    EXPECT_LE(trial, largest(height)) << c.name;
+                    return c.measure(trial);
+                });
+            EXPECT_GE(size, 24) << c.name;
+            EXPECT_LE(size, largest(height)) << c.name;
+            EXPECT_LE(measurements, 32) << c.name << " at " << width << 'x' << height;
+        }
+    }
+}
+
+TEST(FontFitting, TheLargestSizeWorthTryingLiesAboveAnyAnswer)
+{
+    // At twice the canvas height in points the pixel size alone is higher than the canvas.
+    EXPECT_EQ(clock_window::largest_font_size(24, 2160, 96.0 / 72), 3240);
+    EXPECT_EQ(clock_window::largest_font_size(24, 10, 96.0 / 72), 24);
+    EXPECT_GT(clock_window::largest_font_size(24, 2160, 0.0), 24) << "a screen of no size";
+    for (int height : { 40, 267, 2160 })
+        EXPECT_GT(largest(height), one_by_one::fitted_font_size(24, 100000, height, uneven_font));
 }
 
 }

@@ -19,33 +19,39 @@ long resident_bytes()
 
 class Soak : public ClockFixture {
 protected:
-    // Resizes back and forth `count` times, letting a refresh or two run after every hundred.
-    // Each resize redraws once for the window's size and once for the version label's.
+    // Resizes back and forth `count` times, letting a refresh or two run after every hundred,
+    // and counts those refreshes. Each resize redraws once.
     void resize_back_and_forth(int count)
     {
         for (int i = 0; i < count; ++i) {
             bool wide = i % 2 == 0;
             resize(wide ? 900 + i % 7 : 600, wide ? 300 : 200);
-            if (i % 100 == 99)
+            if (i % 100 == 99) {
+                int before = redraws;
                 pump_for(milliseconds(1100));
+                refreshes += redraws - before;
+            }
         }
         resize(600, 200);
     }
+
+    int refreshes = 0;
 };
 
 TEST_F(Soak, ThousandsOfRedrawsLeaveNothingBehind)
 {
     choose_zone("A");
+    count_redraws();
     std::string const fonts = eval({ "font", "names" });
     auto const items = item_ids();
 
     resize_back_and_forth(200); // warm-up: caches of the toolkit and the font libraries fill
     long const warm = resident_bytes();
-    auto const refreshes_before = app->refresh_timer.expiry_count();
+    refreshes = 0;
     resize_back_and_forth(1000);
     long const grown = resident_bytes() - warm;
 
-    EXPECT_GE(app->refresh_timer.expiry_count() - refreshes_before, 10u);
+    EXPECT_GE(refreshes, 10);
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer keeps freed memory in quarantine: resident memory says nothing here.
     (void)grown;

@@ -1,31 +1,32 @@
 #include "toolkit/font.h"
 
+#include <tk.h>
+
 namespace tk {
 
-Font::Font(Interp& interp, std::string_view family, int size)
-    : m_interp(interp)
-    , m_name(interp.eval({ "font", "create", "-family", family, "-size", size }))
-{ }
+Font::Font(Interp& interp, Obj description)
+    : m_description(std::move(description))
+    , m_font(Tk_AllocFontFromObj(interp.raw(), Tk_MainWindow(interp.raw()), m_description.get()))
+{
+    if (!m_font)
+        throw Error(Tcl_GetStringResult(interp.raw()));
+}
 
 Font::~Font()
 {
-    try {
-        m_interp.eval({ "font", "delete", m_name });
-    } catch (Error const&) {
-        // Deleting a font this object made does not fail; were it to, the error goes where
-        // every other error of the event loop goes.
-        Tcl_BackgroundException(m_interp.raw(), TCL_ERROR);
-    }
+    Tk_FreeFont(m_font);
 }
 
 int Font::measure(std::string_view text) const
 {
-    return m_interp.eval_int({ "font", "measure", m_name, text });
+    return Tk_TextWidth(m_font, text.data(), static_cast<int>(text.size()));
 }
 
 int Font::linespace() const
 {
-    return m_interp.eval_int({ "font", "metrics", m_name, "-linespace" });
+    Tk_FontMetrics metrics;
+    Tk_GetFontMetrics(m_font, &metrics);
+    return metrics.linespace;
 }
 
 }

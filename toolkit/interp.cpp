@@ -71,21 +71,42 @@ double Interp::to_double(Obj const& value)
     return number;
 }
 
-void Interp::create_command(std::string const& name, CommandHandler handler)
+std::vector<Obj> Interp::to_list(Obj const& value)
+{
+    Tcl_Size count = 0;
+    Tcl_Obj** elements = nullptr;
+    if (Tcl_ListObjGetElements(m_interp, value.get(), &count, &elements) != TCL_OK)
+        throw_result();
+    std::vector<Obj> list;
+    for (Tcl_Size i = 0; i < count; ++i)
+        list.push_back(Obj::share(elements[i]));
+    return list;
+}
+
+Command::Command(Interp& interp, std::string name, Handler handler)
+    : m_interp(interp)
+    , m_name(std::move(name))
+    , m_handler(std::move(handler))
 {
     auto invoke = [](ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-        auto& handler = *static_cast<CommandHandler*>(data);
+        auto& command = *static_cast<Command*>(data);
         try {
-            handler(std::span<Tcl_Obj* const>(objv + 1, objc - 1));
+            command.m_handler(std::span<Tcl_Obj* const>(objv + 1, objc - 1));
             return TCL_OK;
         } catch (std::exception const& error) {
             Tcl_SetObjResult(interp, Tcl_NewStringObj(error.what(), -1));
             return TCL_ERROR;
         }
     };
-    auto release = [](ClientData data) { delete static_cast<CommandHandler*>(data); };
-    Tcl_CreateObjCommand(
-        m_interp, name.c_str(), invoke, new CommandHandler(std::move(handler)), release);
+    // Deleted from outside (a rename, the interpreter going): nothing left to delete here.
+    auto deleted = [](ClientData data) { static_cast<Command*>(data)->m_token = nullptr; };
+    m_token = Tcl_CreateObjCommand(m_interp.raw(), m_name.c_str(), invoke, this, deleted);
+}
+
+Command::~Command()
+{
+    if (m_token)
+        Tcl_DeleteCommandFromToken(m_interp.raw(), m_token);
 }
 
 void Interp::run_callback(std::function<void()> const& callback)
@@ -106,6 +127,11 @@ void Interp::process_pending_events()
 void Interp::run_event_loop()
 {
     Tk_MainLoop();
+}
+
+bool Interp::has_main_window() const
+{
+    return Tk_MainWindow(m_interp) != nullptr;
 }
 
 }

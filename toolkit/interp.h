@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <tcl.h>
+#include <vector>
 
 namespace tk {
 
@@ -34,11 +35,7 @@ public:
 
     int to_int(Obj const& value);
     double to_double(Obj const& value);
-
-    // Makes `name` a Tcl command that calls `handler` with the words after the name. An
-    // exception from the handler becomes the command's error.
-    using CommandHandler = std::function<void(std::span<Tcl_Obj* const> arguments)>;
-    void create_command(std::string const& name, CommandHandler handler);
+    std::vector<Obj> to_list(Obj const& value);
 
     // Runs `callback` from the event loop; an exception from it goes to the background error
     // handler, as any failed event script does.
@@ -48,6 +45,8 @@ public:
     void process_pending_events();
     // Runs the event loop until the main window is gone.
     void run_event_loop();
+    // Whether the main window is still there: once it is gone, no command of Tk's answers.
+    bool has_main_window() const;
 
     Tcl_Interp* raw() const { return m_interp; }
 
@@ -55,6 +54,25 @@ private:
     [[noreturn]] void throw_result();
 
     Tcl_Interp* m_interp;
+};
+
+// A Tcl command `name` that calls `handler` with the words after the name, for as long as this
+// object lives. An exception from the handler becomes the command's error.
+class Command {
+public:
+    using Handler = std::function<void(std::span<Tcl_Obj* const> arguments)>;
+    Command(Interp& interp, std::string name, Handler handler);
+    ~Command();
+    Command(Command const&) = delete;
+    Command& operator=(Command const&) = delete;
+
+    std::string const& name() const { return m_name; }
+
+private:
+    Interp& m_interp;
+    std::string m_name;
+    Handler m_handler;
+    Tcl_Command m_token;
 };
 
 }

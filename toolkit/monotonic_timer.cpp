@@ -32,7 +32,6 @@ void MonotonicTimer::on_readable(ClientData data, int)
     if (!monotonic_clock::take_expiry(timer.m_fd))
         return;
     timer.m_pending = false;
-    ++timer.m_expiry_count;
     timer.m_interp.run_callback(timer.m_on_expiry);
 }
 

@@ -3,7 +3,6 @@
 #include "toolkit/interp.h"
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 
 namespace tk {
@@ -21,8 +20,6 @@ public:
 
     void arm(std::chrono::nanoseconds delay);
     bool is_pending() const { return m_pending; }
-    // How often the timer has fired so far.
-    std::uint64_t expiry_count() const { return m_expiry_count; }
 
 private:
     static void on_readable(ClientData data, int mask);
@@ -31,7 +28,6 @@ private:
     std::function<void()> m_on_expiry;
     int m_fd { -1 };
     bool m_pending { false };
-    std::uint64_t m_expiry_count { 0 };
 };
 
 }

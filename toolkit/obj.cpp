@@ -67,7 +67,7 @@ Obj::~Obj()
 
 std::string_view Obj::text() const
 {
-    int length = 0;
+    Tcl_Size length = 0;
     char const* bytes = Tcl_GetStringFromObj(m_obj, &length);
     return { bytes, static_cast<size_t>(length) };
 }

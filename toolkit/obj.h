@@ -5,6 +5,11 @@
 #include <string_view>
 #include <tcl.h>
 
+// Tcl 9 counts lengths and list sizes in Tcl_Size, Tcl 8.6 in int.
+#if TCL_MAJOR_VERSION < 9
+using Tcl_Size = int;
+#endif
+
 namespace tk {
 
 // One counted reference to a Tcl value, released when the Obj goes.

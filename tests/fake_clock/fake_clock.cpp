@@ -1,12 +1,14 @@
 // Preloaded into a test process, this shifts its wall clock (CLOCK_REALTIME through
 // clock_gettime, gettimeofday and time) by the number of seconds written in the file that
-// FAKE_CLOCK_SHIFT_FILE names, read afresh every few milliseconds, so a test can step the clock
+// FAKE_CLOCK_SHIFT_FILE names ("-4800", or to the nanosecond "1.25"), read afresh every few
+// milliseconds, so a test can step the clock
 // while the process runs. A wait on a condition variable with a wall-clock deadline ends when
 // the shifted clock reaches the deadline, as the kernel does after a step of the real clock.
 // It assumes condition variables on the default clock, CLOCK_REALTIME.
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <dlfcn.h>
@@ -61,7 +63,7 @@ long long read_shift_file()
     char text[64] {};
     ssize_t length = read(fd, text, sizeof text - 1);
     close(fd);
-    return length > 0 ? std::strtoll(text, nullptr, 10) * nanoseconds_per_second : 0;
+    return length > 0 ? std::llroundl(std::strtold(text, nullptr) * nanoseconds_per_second) : 0;
 }
 
 long long current_shift()

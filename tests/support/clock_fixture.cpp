@@ -16,6 +16,12 @@ ClockFixture::ClockFixture()
     settle();
 }
 
+ClockFixture::~ClockFixture()
+{
+    if (m_redraw_counter)
+        eval({ "trace", "remove", "execution", "winfo", "enter", m_redraw_counter->name() });
+}
+
 bool ClockFixture::pump_until(std::function<bool()> const& done, milliseconds timeout)
 {
     auto deadline = steady_clock::now() + timeout;
@@ -45,10 +51,10 @@ void ClockFixture::settle()
 void ClockFixture::resize(int width, int height)
 {
     eval({ "wm", "geometry", ".", std::to_string(width) + "x" + std::to_string(height) });
-    pump_until([&] {
-        return eval_int({ "winfo", "width", app->canvas }) == width
-            && eval_int({ "winfo", "height", app->canvas }) == height;
-    });
+    // Asked of Tk's C API, not through "winfo", which the redraw counter watches.
+    Tk_Window canvas
+        = Tk_NameToWindow(interp.raw(), app->canvas.c_str(), Tk_MainWindow(interp.raw()));
+    pump_until([&] { return Tk_Width(canvas) == width && Tk_Height(canvas) == height; });
     settle();
 }
 
@@ -98,8 +104,29 @@ bool ClockFixture::face_shows_current_time(std::string const& zone)
     auto now = system_clock::now();
     std::string face = face_text();
     for (auto instant : { now, now - milliseconds(1500) }) {
-        if (tactical_time::segments_at(instant, zone, offset).full_text == face)
+        if (tactical_time::segments_at(floor<seconds>(instant), zone, offset).full_text == face)
             return true;
     }
     return false;
+}
+
+int ClockFixture::shown_font_size()
+{
+    auto font = interp.to_list(interp.eval({ app->canvas, "itemcget", *app->id_tag, "-font" }));
+    return interp.to_int(font.at(1));
+}
+
+void ClockFixture::count_redraws()
+{
+    m_redraw_counter = std::make_unique<tk::Command>(
+        interp, "test_count_redraw", [this](std::span<Tcl_Obj* const> words) {
+            // Called with the traced command's words and the operation.
+            auto command = interp.to_list(tk::Obj::share(words[0]));
+            if (command.size() == 3 && command[1].text() == "width"
+                && command[2].text() == app->canvas) {
+                ++redraws;
+                last_redraw = steady_clock::now();
+            }
+        });
+    eval({ "trace", "add", "execution", "winfo", "enter", m_redraw_counter->name() });
 }

@@ -4,6 +4,7 @@
 // event loop and to read what the window holds.
 
 #include "clock_window/taktische_zeit_app.h"
+#include "toolkit/background_errors.h"
 #include "toolkit/interp.h"
 
 #include <chrono>
@@ -16,6 +17,7 @@
 class ClockFixture : public testing::Test {
 protected:
     ClockFixture();
+    ~ClockFixture() override;
 
     // Processes events until `done` holds or `timeout` has passed; tells which.
     bool pump_until(std::function<bool()> const& done,
@@ -37,7 +39,21 @@ protected:
     // lie up to a second back.
     bool face_shows_current_time(std::string const& zone);
     std::vector<std::optional<int>> item_ids() const;
+    // The size of the line's font in points, as the items show it.
+    int shown_font_size();
+
+    // Counts the face's redraws from now on, in `redraws`, with the time of the last: each
+    // redraw asks once for the canvas's width ("winfo width"), which the test must then not
+    // ask for itself.
+    void count_redraws();
+    int redraws = 0;
+    std::chrono::steady_clock::time_point last_redraw;
 
     tk::Interp interp { "taktische-zeit" };
+    // Errors of the event handlers go to standard error, as in the program.
+    tk::BackgroundErrorReport background_errors { interp };
     std::unique_ptr<clock_window::TaktischeZeitApp> app;
+
+private:
+    std::unique_ptr<tk::Command> m_redraw_counter;
 };

@@ -1,0 +1,7 @@
+#pragma once
+
+// How often this process has asked fontconfig for a font's list of faces (FcFontSort): Tk asks
+// once for every font it makes, and never for a font that it shares. A test or benchmark that
+// links support/font_sorts.cpp counts them; its executable must export its symbols
+// (ENABLE_EXPORTS) for the libraries' calls to come through here.
+int font_sorts();

@@ -1,0 +1,18 @@
+#include "toolkit/background_errors.h"
+
+#include <iostream>
+
+namespace tk {
+
+BackgroundErrorReport::BackgroundErrorReport(Interp& interp)
+    : m_handler(interp, "taktische_zeit_background_error", [this](std::span<Tcl_Obj* const> words) {
+        // Called with the message and the options of the error.
+        std::string message = words.empty() ? "" : Tcl_GetString(words[0]);
+        if (m_reported.insert(message).second)
+            std::cerr << "taktische-zeit: " << message << std::endl;
+    })
+{
+    interp.eval({ "interp", "bgerror", "", m_handler.name() });
+}
+
+}
