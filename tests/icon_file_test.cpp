@@ -2,6 +2,7 @@
 // that are no regular file, and headers that are not what they must be.
 
 #include "resources/icon_file.h"
+#include "support/png_bytes.h"
 
 #include <chrono>
 #include <csignal>
@@ -12,7 +13,6 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <tcl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -94,75 +94,46 @@ TEST_F(IconFile, AFifoIsNeverOpened)
     waitpid(writer, nullptr, 0);
 }
 
-// One chunk of a PNG file: its length, type, contents and checksum over type and contents.
-std::string chunk(std::string const& type, std::string const& contents)
-{
-    std::string typed = type + contents;
-    auto number = [](std::uint32_t value) {
-        std::string bytes;
-        for (int shift : { 24, 16, 8, 0 })
-            bytes += static_cast<char>(value >> shift & 0xff);
-        return bytes;
-    };
-    unsigned crc = Tcl_ZlibCRC32(
-        0, reinterpret_cast<unsigned char const*>(typed.data()), static_cast<int>(typed.size()));
-    return number(static_cast<std::uint32_t>(contents.size())) + typed + number(crc);
-}
-
-// The contents of a header chunk.
-std::string header_contents(std::uint32_t width, std::uint32_t height, int depth = 8,
-    int colour = 6, int compression = 0, int filter = 0, int interlace = 0)
-{
-    std::string bytes;
-    for (std::uint32_t number : { width, height }) {
-        for (int shift : { 24, 16, 8, 0 })
-            bytes += static_cast<char>(number >> shift & 0xff);
-    }
-    for (int byte : { depth, colour, compression, filter, interlace })
-        bytes += static_cast<char>(byte);
-    return bytes;
-}
-
-std::string const signature = "\x89PNG\r\n\x1a\n";
-
 TEST(PngHeader, GivesWidthAndHeightOfAWellFormedHeader)
 {
-    auto header
-        = resources::png_header(signature + chunk("IHDR", header_contents(3000, 20, 16, 2)));
+    auto header = resources::png_header(
+        png_signature + png_chunk("IHDR", png_header_contents(3000, 20, 16, 2)));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->width, 3000u);
     EXPECT_EQ(header->height, 20u);
     EXPECT_EQ(header->bit_depth, 16);
     EXPECT_EQ(header->colour_type, 2);
     EXPECT_TRUE(resources::png_header(
-        signature + chunk("IHDR", header_contents(0x7fffffff, 1, 1, 3, 0, 0, 1))));
+        png_signature + png_chunk("IHDR", png_header_contents(0x7fffffff, 1, 1, 3, 0, 0, 1))));
 }
 
 TEST(PngHeader, NothingUnlessTheFirstChunkIsAWellFormedHeader)
 {
-    std::string const good = header_contents(16000, 16000);
-    std::string with_wrong_checksum = signature + chunk("IHDR", good);
+    std::string const good = png_header_contents(16000, 16000);
+    std::string with_wrong_checksum = png_signature + png_chunk("IHDR", good);
     with_wrong_checksum.back() ^= 1;
     std::string const cases[] = {
         "",
-        signature,
-        (signature + chunk("IHDR", good)).substr(0, 32), // cut short
-        signature + chunk("tEXt", "Comment\0x") + chunk("IHDR", good), // Tk would skip to it
-        signature + chunk("IHDR", good.substr(0, 12)),
-        signature + chunk("IHDR", good + '\0'),
-        signature + chunk("IHDX", good),
+        png_signature,
+        (png_signature + png_chunk("IHDR", good)).substr(0, 32), // cut short
+        png_signature + png_chunk("tEXt", "Comment\0x")
+            + png_chunk("IHDR", good), // Tk would skip to it
+        png_signature + png_chunk("IHDR", good.substr(0, 12)),
+        png_signature + png_chunk("IHDR", good + '\0'),
+        png_signature + png_chunk("IHDX", good),
         with_wrong_checksum,
-        "\x89PNG\r\n\x1a\r" + chunk("IHDR", good),
-        signature + chunk("IHDR", header_contents(0, 16)),
-        signature + chunk("IHDR", header_contents(16, 0)),
-        signature + chunk("IHDR", header_contents(0x80000000u, 16)),
-        signature + chunk("IHDR", header_contents(16, 0x80000000u)),
-        signature + chunk("IHDR", header_contents(16, 16, 4, 2)), // no 4-bit true colour
-        signature + chunk("IHDR", header_contents(16, 16, 16, 3)), // no 16-bit palette
-        signature + chunk("IHDR", header_contents(16, 16, 8, 5)),
-        signature + chunk("IHDR", header_contents(16, 16, 8, 6, 1)),
-        signature + chunk("IHDR", header_contents(16, 16, 8, 6, 0, 1)),
-        signature + chunk("IHDR", header_contents(16, 16, 8, 6, 0, 0, 2)),
+        "\x89PNG\r\n\x1a\r" + png_chunk("IHDR", good),
+        png_signature + png_chunk("IHDR", png_header_contents(0, 16)),
+        png_signature + png_chunk("IHDR", png_header_contents(16, 0)),
+        png_signature + png_chunk("IHDR", png_header_contents(0x80000000u, 16)),
+        png_signature + png_chunk("IHDR", png_header_contents(16, 0x80000000u)),
+        png_signature
+            + png_chunk("IHDR", png_header_contents(16, 16, 4, 2)), // no 4-bit true colour
+        png_signature + png_chunk("IHDR", png_header_contents(16, 16, 16, 3)), // no 16-bit palette
+        png_signature + png_chunk("IHDR", png_header_contents(16, 16, 8, 5)),
+        png_signature + png_chunk("IHDR", png_header_contents(16, 16, 8, 6, 1)),
+        png_signature + png_chunk("IHDR", png_header_contents(16, 16, 8, 6, 0, 1)),
+        png_signature + png_chunk("IHDR", png_header_contents(16, 16, 8, 6, 0, 0, 2)),
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
