@@ -12,7 +12,8 @@ static Display* display_of(Interp& interp)
     return Tk_Display(Tk_MainWindow(interp.raw()));
 }
 
-// "BadAlloc (insufficient resources for operation) for request 53 (X_CreatePixmap)"
+// "BadAlloc (insufficient resources for operation) for request 53 (X_CreatePixmap)"; the
+// request of an extension (from 128 on) with its minor code: "for request 139.23".
 static std::string describe(XErrorEvent const& error)
 {
     char text[256] {};
@@ -22,6 +23,8 @@ static std::string describe(XErrorEvent const& error)
     XGetErrorDatabaseText(
         error.display, "XRequest", request.c_str(), "", request_name, sizeof request_name);
     std::string description = std::string(text) + " for request " + request;
+    if (error.request_code >= 128)
+        description += "." + std::to_string(error.minor_code);
     if (request_name[0])
         description += std::string(" (") + request_name + ")";
     return description;
