@@ -1,7 +1,11 @@
 #include "resources/icon_file.h"
 
+#include "resources/regular_file.h"
+
+#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
+#include <climits>
+#include <new>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <tcl.h>
@@ -9,74 +13,86 @@
 
 namespace resources {
 
-[[noreturn]] static void fail(
-    char const* doing, std::filesystem::path const& path, std::string const& why)
+[[noreturn]] static void fail_to_read(std::filesystem::path const& path, std::string const& why)
 {
-    throw std::runtime_error(
-        std::string("couldn't ") + doing + " \"" + path.string() + "\": " + why);
+    throw std::runtime_error("couldn't read \"" + path.string() + "\": " + why);
 }
 
-namespace {
-
-    // Closes the file descriptor it holds when it goes.
-    struct FileDescriptor {
-        int fd;
-        ~FileDescriptor()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    };
-
+std::string size_in_words(std::uintmax_t bytes)
+{
+    if (bytes != 0 && bytes % (1 << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    if (bytes != 0 && bytes % (1 << 10) == 0)
+        return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
 std::string read_regular_file(std::filesystem::path const& path, std::uintmax_t max_bytes)
 {
-    // Looked at before it is opened, since opening a device may already do something; and once
-    // more after, as the name may have been given to another file in between.
+    FileDescriptor file = open_regular_file(path);
     struct stat status { };
-    if (stat(path.c_str(), &status) != 0)
-        fail("open", path, Tcl_ErrnoMsg(errno));
-    if (S_ISDIR(status.st_mode))
-        fail("open", path, Tcl_ErrnoMsg(EISDIR));
-    if (!S_ISREG(status.st_mode))
-        fail("open", path, "not a regular file");
-    FileDescriptor file { open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) };
-    if (file.fd < 0)
-        fail("open", path, Tcl_ErrnoMsg(errno));
-    if (fstat(file.fd, &status) != 0)
-        fail("read", path, Tcl_ErrnoMsg(errno));
-    if (!S_ISREG(status.st_mode))
-        fail("open", path, "not a regular file");
-    std::string const too_large
-        = "larger than an icon can be (" + std::to_string(max_bytes >> 20) + " MiB)";
-    if (static_cast<std::uintmax_t>(status.st_size) > max_bytes)
-        fail("read", path, too_large);
+    if (fstat(file.get(), &status) != 0)
+        fail_to_read(path, Tcl_ErrnoMsg(errno));
+    std::string const too_large = "larger than an icon can be (" + size_in_words(max_bytes) + ")";
+    auto const claimed = static_cast<std::uintmax_t>(status.st_size);
+    if (claimed > max_bytes)
+        fail_to_read(path, too_large);
 
-    // The size it claims may be wrong either way: read until its end, and at most one byte
-    // beyond the bound.
+    // The size it claims may be wrong either way: read until its end, and never more than one
+    // byte beyond the bound, which is enough to know that it is too large.
     std::string bytes;
+    try {
+        bytes.reserve(claimed + 1);
+    } catch (std::bad_alloc const&) {
+        fail_to_read(path, Tcl_ErrnoMsg(ENOMEM));
+    }
     char buffer[64 * 1024];
     for (;;) {
-        ssize_t count = read(file.fd, buffer, sizeof buffer);
+        std::size_t wanted = std::min<std::uintmax_t>(sizeof buffer, max_bytes + 1 - bytes.size());
+        ssize_t count = read(file.get(), buffer, wanted);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            fail("read", path, Tcl_ErrnoMsg(errno));
+            fail_to_read(path, Tcl_ErrnoMsg(errno));
         if (count == 0)
             return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(count));
+        try {
+            bytes.append(buffer, static_cast<std::size_t>(count));
+        } catch (std::bad_alloc const&) {
+            fail_to_read(path, Tcl_ErrnoMsg(ENOMEM));
+        }
         if (bytes.size() > max_bytes)
-            fail("read", path, too_large);
+            fail_to_read(path, too_large);
     }
 }
 
-std::optional<ImageSize> png_declared_size(std::string_view data)
+// Whether Tk's PNG reader takes this bit depth for this colour type, as the PNG format has them:
+// grey, true colour, palette, grey with alpha, true colour with alpha.
+static bool is_pixel_format(std::uint8_t bit_depth, std::uint8_t colour_type)
 {
-    // The signature, then the first chunk, which is the header: its length and type, then the
-    // width and the height as 4-byte big-endian numbers.
+    switch (colour_type) {
+    case 0:
+        return bit_depth == 1 || bit_depth == 2 || bit_depth == 4 || bit_depth == 8
+            || bit_depth == 16;
+    case 3:
+        return bit_depth == 1 || bit_depth == 2 || bit_depth == 4 || bit_depth == 8;
+    case 2:
+    case 4:
+    case 6:
+        return bit_depth == 8 || bit_depth == 16;
+    default:
+        return false;
+    }
+}
+
+std::optional<PngHeader> png_header(std::string_view data)
+{
+    // The signature; then the first chunk: its length, its type, its 13 bytes (width, height,
+    // bit depth, colour type, compression, filter and interlace method) and its checksum over
+    // type and contents. Numbers are 4-byte big-endian.
     static constexpr std::string_view signature = "\x89PNG\r\n\x1a\n";
-    if (data.size() < 24 || data.substr(0, 8) != signature || data.substr(12, 4) != "IHDR")
+    static constexpr std::size_t type_at = 12, contents_at = 16, checksum_at = 29, end = 33;
+    if (data.size() < end || data.substr(0, 8) != signature)
         return std::nullopt;
     auto number_at = [&](std::size_t at) {
         std::uint32_t number = 0;
@@ -84,7 +100,20 @@ std::optional<ImageSize> png_declared_size(std::string_view data)
             number = number << 8 | static_cast<unsigned char>(data[at + i]);
         return number;
     };
-    return ImageSize { number_at(16), number_at(20) };
+    auto byte_at = [&](std::size_t at) { return static_cast<std::uint8_t>(data[at]); };
+    auto const* typed = reinterpret_cast<unsigned char const*>(data.data() + type_at);
+    if (number_at(8) != 13 || data.substr(type_at, 4) != "IHDR"
+        || Tcl_ZlibCRC32(0, typed, checksum_at - type_at) != number_at(checksum_at))
+        return std::nullopt;
+    PngHeader header { number_at(contents_at), number_at(contents_at + 4), byte_at(contents_at + 8),
+        byte_at(contents_at + 9) };
+    bool const sane = header.width != 0 && header.height != 0 && header.width <= INT_MAX
+        && header.height <= INT_MAX && is_pixel_format(header.bit_depth, header.colour_type)
+        && byte_at(contents_at + 10) == 0 && byte_at(contents_at + 11) == 0
+        && byte_at(contents_at + 12) <= 1;
+    if (!sane)
+        return std::nullopt;
+    return header;
 }
 
 }

@@ -6,10 +6,10 @@
 
 namespace resources {
 
-static ResourceDirectory& resource_directory()
+static ResourceDirectoryFinder& resource_directory_finder()
 {
-    static ResourceDirectory directory = working_directory;
-    return directory;
+    static ResourceDirectoryFinder finder = working_directory;
+    return finder;
 }
 
 std::filesystem::path working_directory()
@@ -22,14 +22,14 @@ std::filesystem::path working_directory()
     return directory;
 }
 
-void set_resource_directory(ResourceDirectory directory)
+void set_resource_directory(ResourceDirectoryFinder finder)
 {
-    resource_directory() = directory;
+    resource_directory_finder() = finder;
 }
 
 std::filesystem::path resource_path(std::string_view relative_path)
 {
-    return resource_directory()() / relative_path;
+    return resource_directory_finder()() / relative_path;
 }
 
 }

@@ -7,16 +7,17 @@
 
 namespace resources {
 
-// Finds the directory of every resource, or throws std::runtime_error saying why there is none.
-using ResourceDirectory = std::filesystem::path (*)();
+// A function that finds the directory of every resource, or throws std::runtime_error saying why
+// there is none.
+using ResourceDirectoryFinder = std::filesystem::path (*)();
 
 // The absolute path of the current working directory; throws std::runtime_error when it has
 // none (it was deleted, say).
 std::filesystem::path working_directory();
 
-// Makes `directory` tell the place of every resource in place of the working directory: called
+// Makes `finder` tell the place of every resource in place of the working directory: called
 // once at start-up by a packaged build, with the finder of its own resource directory.
-void set_resource_directory(ResourceDirectory directory);
+void set_resource_directory(ResourceDirectoryFinder finder);
 
 // The path of a resource file: in the resource directory of a packaged build, otherwise in the
 // current working directory. Does not look at whether the file is there; throws

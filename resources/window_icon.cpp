@@ -1,58 +1,105 @@
 #include "resources/window_icon.h"
 
 #include "resources/icon_file.h"
+#include "resources/icon_memory.h"
 #include "resources/resource_path.h"
 #include "toolkit/window_system.h"
 
 #include <iostream>
+#include <new>
 #include <stdexcept>
 
 namespace resources {
 
-// Loads the icon file as a photo image and gives it to the window. Nothing of the file is
-// decoded before it is known to be a regular file of a sane size whose image the window system
-// would take; every failure is thrown with its reason.
+namespace fs = std::filesystem;
+
+// Tk's words when it reads a photo image from a file, for the failures whose words differ from
+// those it has for the same data given as bytes.
+static std::string in_words_of_reading_a_file(tk::Error const& error, fs::path const& icon_path)
+{
+    std::string const reason = error.what();
+    if (reason == "couldn't recognize image data")
+        return "couldn't recognize data in image file \"" + icon_path.string() + "\"";
+    if (reason == "unexpected end of image data")
+        return "unexpected end of file";
+    if (reason.empty()) // Tk's PNG reader says nothing of some damaged data
+        return "the image data in \"" + icon_path.string() + "\" is damaged";
+    return reason;
+}
+
+// Decodes the PNG image in `png`, read from `icon_path`, as a photo image. Nothing of it is
+// decoded unless it begins with a sane header, declares an image the window system takes as an
+// icon, and the memory for decoding and keeping it can be had.
+static tk::Obj decode_icon(tk::Interp& interp, std::string const& png, fs::path const& icon_path)
+{
+    auto header = png_header(png);
+    if (!header)
+        throw std::runtime_error(
+            "couldn't recognize data in image file \"" + icon_path.string() + "\"");
+    std::uint64_t const pixels = std::uint64_t(header->width) * header->height;
+    std::uint64_t const largest = tk::largest_icon_pixels(interp);
+    std::string const size = std::to_string(header->width) + "x" + std::to_string(header->height);
+    if (pixels > largest)
+        throw std::runtime_error("the image in \"" + icon_path.string() + "\" is " + size
+            + " pixels, more than the window system takes as an icon (" + std::to_string(largest)
+            + " pixels)");
+    std::uint64_t const needed = icon_memory_needed(*header, png.size());
+    if (!memory_available(needed))
+        throw std::runtime_error("not enough free memory for the image in \"" + icon_path.string()
+            + "\" (" + size + " pixels): decoding and keeping it, with the rest of the start, "
+            + "takes " + std::to_string((needed + (1 << 20) - 1) >> 20) + " MiB");
+    try {
+        return interp.eval(
+            { "image", "create", "photo", "-format", "png", "-data", tk::Obj::bytes(png) });
+    } catch (tk::Error const& error) {
+        throw std::runtime_error(in_words_of_reading_a_file(error, icon_path));
+    }
+}
+
+// Gives `icon_image` to the window as its icon and that of every later top-level window. An
+// icon the X server refuses comes back as an X error, caught here to say why.
+static void give_icon(tk::Interp& interp, std::string const& window, tk::Obj const& icon_image)
+{
+    tk::RequestTrap refusal(interp);
+    try {
+        interp.eval({ "wm", "iconphoto", window, "-default", icon_image });
+    } catch (tk::Error const& error) {
+        // Tk says nothing when it gets no memory for the icon's property.
+        throw std::runtime_error(*error.what() ? error.what()
+                                               : "not enough free memory for "
+                                                 "the window's icon");
+    }
+    if (auto error = refusal.check())
+        throw std::runtime_error("the X server refused it: " + *error);
+}
+
 static void load_icon(tk::Interp& interp, std::string const& window)
 {
-    std::filesystem::path icon_path = resource_path("tolvi.png");
+    fs::path icon_path = resource_path("tolvi.png");
+    // Read once: every decision is made on these bytes, and Tk decodes these bytes.
     std::string png = read_regular_file(icon_path, largest_icon_file);
-    if (auto size = png_declared_size(png)) {
-        std::uint64_t pixels = std::uint64_t(size->width) * size->height;
-        std::uint64_t largest = tk::largest_icon_pixels(interp);
-        if (pixels > largest) {
-            throw std::runtime_error("the image in \"" + icon_path.string() + "\" is "
-                + std::to_string(size->width) + "x" + std::to_string(size->height)
-                + " pixels, more than the window system takes as an icon ("
-                + std::to_string(largest) + " pixels)");
-        }
-    }
-    tk::Obj icon_image = [&] {
-        try {
-            return interp.eval(
-                { "image", "create", "photo", "-format", "png", "-data", tk::Obj::bytes(png) });
-        } catch (tk::Error const& error) {
-            // Tk's PNG reader says nothing of some damaged data.
-            std::string reason = *error.what() ? error.what() : "the image data is damaged";
-            throw std::runtime_error(reason + " in \"" + icon_path.string() + "\"");
-        }
-    }();
-    // An icon that the X server refuses comes back as an X error, which would end the process.
-    tk::RequestTrap refusal(interp);
-    interp.eval({ "wm", "iconphoto", window, "-default", icon_image });
-    if (auto error = refusal.check()) {
+    tk::Obj icon_image = decode_icon(interp, png, icon_path);
+    try {
+        give_icon(interp, window, icon_image);
+    } catch (...) {
         interp.eval({ "image", "delete", icon_image });
-        throw std::runtime_error("the X server refused it: " + *error);
+        throw;
     }
 }
 
 void set_window_icon(tk::Interp& interp, std::string const& window)
 {
+    std::string reason;
     try {
         load_icon(interp, window);
+        return;
+    } catch (std::bad_alloc const&) {
+        reason = "not enough free memory";
     } catch (std::exception const& error) {
-        // Written at once: standard output may be a pipe or a file, and the line belongs to now.
-        std::cout << "⚠️ Fehler beim Laden des Icons: " << error.what() << std::endl;
+        reason = *error.what() ? error.what() : "no reason given";
     }
+    // Written at once: standard output may be a pipe or a file, and the line belongs to now.
+    std::cout << "⚠️ Fehler beim Laden des Icons: " << reason << std::endl;
 }
 
 }

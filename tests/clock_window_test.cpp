@@ -335,8 +335,11 @@ TEST_F(ClockFace, ARefreshThatChangesNothingCostsOneFontAndNoDrawing)
         resize(w, h);
         std::string face = face_text();
         WindowDamage damage(std::strtoul(eval({ "winfo", "id", app->canvas }).c_str(), nullptr, 0));
-        settle();
-        damage.changes(); // what the resize drew
+        // What the resize drew may come in for a while on a busy machine: wait for quiet.
+        for (int round = 0; round < 30 && damage.changes() > 0; ++round) {
+            pump_for(milliseconds(100));
+            settle();
+        }
         std::vector<std::string> items;
         for (auto id : item_ids()) {
             items.push_back(eval({ app->canvas, "itemcget", *id, "-font" }) + " "

@@ -1,13 +1,18 @@
 // The window icon, end to end: the real program started in a working directory, with good and
 // bad icon files, as built and as installed.
 
+#include "support/png_bytes.h"
 #include "support/running_program.h"
 #include "toolkit/interp.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+// Last: its macros clash with names in the headers above.
+#include <X11/Xlib.h>
 
 namespace fs = std::filesystem;
 
@@ -39,7 +44,7 @@ protected:
     {
         RunningProgram clock(program, directory);
         auto window = clock.wait_for_window();
-        EXPECT_TRUE(window) << "no window; it wrote: " << clock.output();
+        EXPECT_TRUE(window) << "no window; it wrote: " << clock.output() << clock.errors();
         if (!window)
             return { clock.output(), false };
         bool icon = clock.has_icon(*window);
@@ -57,6 +62,14 @@ protected:
         ASSERT_EQ(output.back(), '\n');
         EXPECT_EQ(output.find('\n'), output.size() - 1) << "one line only: " << output;
         EXPECT_NE(output.find(reason), std::string::npos) << output;
+    }
+
+    // `reason` with the path of the icon file in place of "…".
+    static std::string with_path(fs::path const& path, std::string reason)
+    {
+        if (auto at = reason.find("…"); at != std::string::npos)
+            reason.replace(at, std::string("…").size(), path.string());
+        return reason;
     }
 
     fs::path scratch;
@@ -82,12 +95,28 @@ TEST_F(Icon, ClosingTheSelectionScreenEndsTheProgramWithoutDrawing)
     EXPECT_EQ(clock.output(), "");
 }
 
-// A PNG too large for an X request: it loads as an image, and the server refuses it.
-void write_huge_png(fs::path const& path)
+// The most pixels an icon may have for this X server to take it: it goes as one property of
+// 32-bit items, width and height first, in one ChangeProperty request (6 units of 4 bytes, one
+// more for the length of a big request).
+std::uint64_t largest_icon_pixels()
 {
+    Display* display = XOpenDisplay(nullptr);
+    std::uint64_t units = XExtendedMaxRequestSize(display);
+    XCloseDisplay(display);
+    return units - 6 - 1 - 2;
+}
+
+// A real PNG of `pixels` pixels, as nearly square as they divide, of one colour.
+void write_png_of(fs::path const& path, std::uint64_t pixels)
+{
+    auto height = static_cast<std::uint64_t>(std::sqrt(double(pixels)));
+    while (pixels % height != 0)
+        --height;
+    int const width = static_cast<int>(pixels / height);
     tk::Interp interp("icon-test");
-    tk::Obj image = interp.eval({ "image", "create", "photo", "-width", 2048, "-height", 2048 });
-    interp.eval({ image, "put", "#00ff00", "-to", 0, 0, 2048, 2048 });
+    tk::Obj image = interp.eval(
+        { "image", "create", "photo", "-width", width, "-height", static_cast<int>(height) });
+    interp.eval({ image, "put", "#00ff00", "-to", 0, 0, width, static_cast<int>(height) });
     interp.eval({ image, "write", path.string(), "-format", "png" });
 }
 
@@ -97,22 +126,17 @@ std::string file_contents(fs::path const& path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// A PNG that is only a header declaring `width` by `height` pixels.
-std::string png_header(std::uint32_t width, std::uint32_t height)
-{
-    std::string png = "\x89PNG\r\n\x1a\n";
-    png += std::string("\0\0\0\x0dIHDR", 8);
-    for (std::uint32_t number : { width, height }) {
-        for (int shift : { 24, 16, 8, 0 })
-            png += static_cast<char>(number >> shift & 0xff);
-    }
-    png += std::string("\x08\x06\0\0\0", 5); // 8 bits, RGBA, the rest as usual
-    return png + std::string(4, '\0'); // a wrong checksum: nothing may get as far as that
-}
-
 void write(fs::path const& path, std::string const& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The good icon with a comment chunk of `size` bytes after its header, which Tk's reader skips.
+std::string good_png_with_comment(std::size_t size)
+{
+    std::string png = file_contents(GOOD_ICON);
+    std::size_t const after_header = png_signature.size() + 4 + 4 + 13 + 4;
+    return png.insert(after_header, png_chunk("tEXt", "Comment" + std::string(size, ' ')));
 }
 
 TEST_F(Icon, EveryBadFileGivesOneWarningAndTheClockRunsWithoutKeepingMemory)
@@ -122,62 +146,79 @@ TEST_F(Icon, EveryBadFileGivesOneWarningAndTheClockRunsWithoutKeepingMemory)
     // decode and gives no reason for.
     std::string damaged = good_png;
     damaged.replace(100, 40, 40, 'x');
+    std::string const largest = std::to_string(largest_icon_pixels());
+    std::string const unrecognized = "couldn't recognize data in image file \"…\"";
     struct Case {
         char const* name;
         std::function<void(fs::path const&)> make;
-        char const* reason;
+        std::string reason; // "…" for the file's path
     };
     Case const cases[] = {
-        { "missing", [](fs::path const&) {}, "no such file or directory" },
-        { "text", [](fs::path const& p) { write(p, "Dies ist kein Bild.\n"); },
-            "couldn't recognize image data" },
+        { "missing", [](fs::path const&) {}, "couldn't open \"…\": no such file or directory" },
+        { "empty", [](fs::path const& p) { write(p, ""); }, unrecognized },
+        { "text", [](fs::path const& p) { write(p, "Dies ist kein Bild.\n"); }, unrecognized },
         { "truncated",
             [&](fs::path const& p) { write(p, good_png.substr(0, good_png.size() / 2)); },
-            "unexpected end of image data" },
-        { "damaged", [&](fs::path const& p) { write(p, damaged); }, "the image data is damaged" },
+            "unexpected end of file" },
+        { "damaged", [&](fs::path const& p) { write(p, damaged); },
+            "the image data in \"…\" is damaged" },
         { "directory", [](fs::path const& p) { fs::create_directory(p); },
-            "illegal operation on a directory" },
+            "couldn't open \"…\": illegal operation on a directory" },
         // Too large for one X request: refused before it is decoded.
-        { "huge", write_huge_png, "more than the window system takes as an icon" },
-        { "claims 30000x30000", [](fs::path const& p) { write(p, png_header(30000, 30000)); },
-            "30000x30000 pixels, more than the window system takes" },
+        { "2048x2048", [](fs::path const& p) { write_png_of(p, 2048 * 2048); },
+            "the image in \"…\" is 2048x2048 pixels, more than the window system takes as an "
+            "icon ("
+                + largest + " pixels)" },
+        { "claims 30000x20000", [](fs::path const& p) { write(p, png_header_only(30000, 20000)); },
+            "the image in \"…\" is 30000x20000 pixels, more than the window system takes as an "
+            "icon ("
+                + largest + " pixels)" },
         { "claims 4294967295 square",
-            [](fs::path const& p) { write(p, png_header(0xffffffff, 0xffffffff)); },
-            "more than the window system takes" },
+            [](fs::path const& p) { write(p, png_header_only(0xffffffff, 0xffffffff)); },
+            unrecognized },
+        // Tk's reader skips a comment before the header and decodes the 16000x16000 it declares;
+        // a check of the size at bytes 16 to 23 would read 16x16 in the comment.
+        { "comment before a header claiming 16000x16000",
+            [](fs::path const& p) {
+                write(p,
+                    png_signature + png_chunk("tEXt", std::string("\0\0\0\x10\0\0\0\x10", 8))
+                        + png_chunk("IHDR", png_header_contents(16000, 16000)));
+            },
+            unrecognized },
         // Other formats that Tk would decode, with headers claiming huge images: not a PNG.
         { "GIF claiming 30000x30000",
             [](fs::path const& p) {
                 write(
                     p, std::string("GIF89a\x30\x75\x30\x75\xf7\0\0", 13) + std::string(800, '\0'));
             },
-            "couldn't recognize image data" },
+            unrecognized },
         { "PPM claiming 30000x30000",
             [](fs::path const& p) { write(p, "P6\n30000 30000\n255\n" + std::string(3000, '\0')); },
-            "couldn't recognize image data" },
+            unrecognized },
         // No file to read: never opened for reading, so nothing blocks or spins.
         { "FIFO", [](fs::path const& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
-            "not a regular file" },
+            "couldn't open \"…\": not a regular file" },
         { "link to /dev/zero", [](fs::path const& p) { fs::create_symlink("/dev/zero", p); },
-            "not a regular file" },
+            "couldn't open \"…\": not a regular file" },
         { "claims a gigabyte",
             [](fs::path const& p) {
                 write(p, "");
                 fs::resize_file(p, 1L << 30);
             },
-            "larger than an icon can be" },
+            "couldn't read \"…\": larger than an icon can be (16 MiB)" },
     };
     long baseline_kib = 0;
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::path directory = folder(c.name);
-        c.make(directory / "tolvi.png");
-        RunningProgram clock(BUILT_PROGRAM, directory);
+        fs::path icon = folder(c.name) / "tolvi.png";
+        c.make(icon);
+        RunningProgram clock(BUILT_PROGRAM, icon.parent_path());
         auto window = clock.wait_for_window();
-        ASSERT_TRUE(window) << "no window; it wrote: " << clock.output();
+        ASSERT_TRUE(window) << "no window; it wrote: " << clock.output() << clock.errors();
         EXPECT_FALSE(clock.has_icon(*window));
         clock.click_zone_b(*window);
         ASSERT_TRUE(clock.wait_for_clock_face(*window)) << "the zone button did nothing";
-        expect_one_warning(clock.output(), c.reason);
+        EXPECT_EQ(clock.output(), warning + with_path(icon, c.reason) + "\n");
         // No more memory than a clock without an icon file keeps, far within what decoding
         // any of these would take.
         long resident = clock.resident_kib();
@@ -185,6 +226,68 @@ TEST_F(Icon, EveryBadFileGivesOneWarningAndTheClockRunsWithoutKeepingMemory)
             baseline_kib = resident;
         EXPECT_LT(resident, baseline_kib + 8 * 1024) << "KiB resident";
         EXPECT_EQ(clock.close(*window), 0);
+    }
+}
+
+// The limit is the X server's: exactly as many pixels as one request can carry are taken; one
+// more is refused before anything is decoded, not by the server.
+TEST_F(Icon, TheLargestIconTheServerTakesIsGivenAndOnePixelMoreIsRefusedFirst)
+{
+    std::uint64_t const largest = largest_icon_pixels();
+    fs::path directory = folder("largest");
+    write_png_of(directory / "tolvi.png", largest);
+    auto [output, icon] = start_and_choose_a_zone(BUILT_PROGRAM, directory);
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(icon);
+
+    fs::path icon_path = folder("one_more") / "tolvi.png";
+    write_png_of(icon_path, largest + 1);
+    auto [refused, no_icon] = start_and_choose_a_zone(BUILT_PROGRAM, icon_path.parent_path());
+    EXPECT_NE(refused.find("pixels, more than the window system takes as an icon ("
+                  + std::to_string(largest) + " pixels)"),
+        std::string::npos)
+        << refused;
+    EXPECT_FALSE(no_icon);
+}
+
+// Tcl's allocator ends the process when it gets no memory, and Tk decodes through it: under a
+// limit on the address space an icon that cannot be had is refused before it is decoded, and
+// one that can is given. The clock alone takes 29 MiB; decoding and keeping a 2048x2047 icon
+// takes over 50 MiB more, and a file of 15 MiB twice that.
+TEST_F(Icon, UnderALimitOnMemoryAnIconThatCannotBeHadIsRefusedAndTheClockRuns)
+{
+#ifdef SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers' shadow memory does not fit under a limit on the address "
+                    "space";
+#endif
+    std::string const limit = "--as=" + std::to_string(56 << 20);
+    struct Case {
+        char const* name;
+        std::function<void(fs::path const&)> make;
+        std::string reason; // nothing for an icon given
+    };
+    Case const cases[] = {
+        { "good", [](fs::path const& p) { fs::copy_file(GOOD_ICON, p); }, "" },
+        { "2048x2047", [](fs::path const& p) { write_png_of(p, 2048 * 2047); },
+            "not enough free memory for the image in \"…\" (2048x2047 pixels)" },
+        { "15 MiB", [](fs::path const& p) { write(p, good_png_with_comment(15 << 20)); },
+            "not enough free memory for the image in \"…\" (256x256 pixels)" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path icon = folder(c.name) / "tolvi.png";
+        c.make(icon);
+        RunningProgram clock("/usr/bin/prlimit", icon.parent_path(), { limit, BUILT_PROGRAM });
+        auto window = clock.wait_for_window();
+        ASSERT_TRUE(window) << "no window; it wrote: " << clock.output() << clock.errors();
+        EXPECT_EQ(clock.has_icon(*window), c.reason.empty());
+        clock.click_zone_b(*window);
+        ASSERT_TRUE(clock.wait_for_clock_face(*window)) << clock.output() << clock.errors();
+        if (c.reason.empty())
+            EXPECT_EQ(clock.output(), "");
+        else
+            expect_one_warning(clock.output(), with_path(icon, c.reason));
+        EXPECT_EQ(clock.close(*window), 0) << clock.errors();
     }
 }
 

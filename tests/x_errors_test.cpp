@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
+#include <sstream>
 #include <thread>
 
 // Last: its macros clash with names in the headers above.
@@ -43,18 +45,25 @@ protected:
     }
 };
 
-TEST_F(XErrors, AWindowLargerThanTheServerCanBackIsReportedOnceAndTheClockGoesOn)
+TEST_F(XErrors, EachKindOfErrorIsReportedOnceAndTheClockGoesOn)
 {
     auto clock = start();
     ASSERT_TRUE(clock);
-    // Beyond 32767 pixels the server cannot make the canvas's pixmap: every redraw is refused.
-    clock->program.move_and_resize(clock->window, 40000, 300);
-    std::this_thread::sleep_for(milliseconds(2500));
+    // From 32708 pixels on, the canvas draws through a pixmap wider than the 32767 pixels the
+    // server can make: each redraw is refused, once for each of these sizes.
+    for (int width : { 40000, 41000, 42000 }) {
+        clock->program.move_and_resize(clock->window, width, 300);
+        std::this_thread::sleep_for(milliseconds(700));
+    }
     ASSERT_FALSE(clock->program.has_exited()) << clock->program.errors();
     std::string errors = clock->program.errors();
     EXPECT_NE(errors.find("the X server refused a request: BadAlloc"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("X_CreatePixmap"), errors.rfind("X_CreatePixmap"))
         << "reported once: " << errors;
+    std::istringstream stream(errors);
+    std::set<std::string> kinds;
+    for (std::string line; std::getline(stream, line);)
+        EXPECT_TRUE(kinds.insert(line).second) << "reported twice: " << line;
 
     clock->program.move_and_resize(clock->window, 900, 300);
     EXPECT_TRUE(clock->program.wait_for_clock_face(clock->window)) << "the face comes back";

@@ -8,6 +8,7 @@
 #include "toolkit/interp.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,23 +19,46 @@ struct _XDisplay;
 
 namespace tk {
 
+// An error that the window system reported for a request, and its kind: the error, and the
+// request with its minor code.
+struct WindowSystemError {
+    std::string description;
+    std::tuple<int, int, int> kind;
+};
+
+// While it exists, every error that the window system reports for a request of this program
+// goes to `on_error`. Before it goes, it makes a round trip to the server, so that the answers
+// still on their way reach it and not a handler that is gone. The owner declares it last, so
+// that it goes first.
+class ErrorHandler {
+public:
+    ErrorHandler(Interp& interp, std::function<void(WindowSystemError const&)> on_error);
+    ~ErrorHandler();
+    ErrorHandler(ErrorHandler const&) = delete;
+    ErrorHandler& operator=(ErrorHandler const&) = delete;
+
+    // Makes a round trip to the server: every answer to the requests so far is in.
+    void sync();
+
+private:
+    std::function<void(WindowSystemError const&)> m_on_error;
+    _XDisplay* m_display { nullptr };
+    Tk_ErrorHandler_* m_handler { nullptr };
+};
+
 // Catches the errors that the window system reports for the requests made while the trap
 // exists. The server answers some time after a request: check() makes a round trip first, so
 // that every answer to the requests so far is in.
 class RequestTrap {
 public:
     explicit RequestTrap(Interp& interp);
-    ~RequestTrap();
-    RequestTrap(RequestTrap const&) = delete;
-    RequestTrap& operator=(RequestTrap const&) = delete;
 
     // The text of the first error caught, if any.
     std::optional<std::string> check();
 
 private:
-    _XDisplay* m_display { nullptr };
-    Tk_ErrorHandler_* m_handler { nullptr };
     std::optional<std::string> m_first_error;
+    ErrorHandler m_handler;
 };
 
 // For the whole run: an error of the window system that nothing else catches is written to
@@ -43,14 +67,10 @@ private:
 class ErrorReport {
 public:
     explicit ErrorReport(Interp& interp);
-    ~ErrorReport();
-    ErrorReport(ErrorReport const&) = delete;
-    ErrorReport& operator=(ErrorReport const&) = delete;
 
 private:
-    _XDisplay* m_display { nullptr };
-    Tk_ErrorHandler_* m_handler { nullptr };
     std::set<std::tuple<int, int, int>> m_reported;
+    ErrorHandler m_handler;
 };
 
 // The most pixels an icon photo may have for the window system to take it.

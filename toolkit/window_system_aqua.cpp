@@ -3,20 +3,14 @@
 
 namespace tk {
 
-RequestTrap::RequestTrap(Interp&)
+ErrorHandler::ErrorHandler(Interp&, std::function<void(WindowSystemError const&)> on_error)
+    : m_on_error(std::move(on_error))
 { }
 
-RequestTrap::~RequestTrap() = default;
+ErrorHandler::~ErrorHandler() = default;
 
-std::optional<std::string> RequestTrap::check()
-{
-    return m_first_error;
-}
-
-ErrorReport::ErrorReport(Interp&)
+void ErrorHandler::sync()
 { }
-
-ErrorReport::~ErrorReport() = default;
 
 std::uint64_t largest_icon_pixels(Interp&)
 {

@@ -3,7 +3,6 @@
 
 #include <X11/Xlib.h>
 
-#include <iostream>
 #include <tk.h>
 
 namespace tk {
@@ -13,7 +12,8 @@ static Display* display_of(Interp& interp)
     return Tk_Display(Tk_MainWindow(interp.raw()));
 }
 
-// "BadAlloc (insufficient resources for operation) for request 53 (X_CreatePixmap)"
+// "BadAlloc (insufficient resources for operation) for request 53 (X_CreatePixmap)"; the
+// request of an extension (from 128 on) with its minor code: "for request 139.23".
 static std::string describe(XErrorEvent const& error)
 {
     char text[256] {};
@@ -23,56 +23,36 @@ static std::string describe(XErrorEvent const& error)
     XGetErrorDatabaseText(
         error.display, "XRequest", request.c_str(), "", request_name, sizeof request_name);
     std::string description = std::string(text) + " for request " + request;
+    if (error.request_code >= 128)
+        description += "." + std::to_string(error.minor_code);
     if (request_name[0])
         description += std::string(" (") + request_name + ")";
     return description;
 }
 
-RequestTrap::RequestTrap(Interp& interp)
-    : m_display(display_of(interp))
+ErrorHandler::ErrorHandler(Interp& interp, std::function<void(WindowSystemError const&)> on_error)
+    : m_on_error(std::move(on_error))
+    , m_display(display_of(interp))
 {
-    auto on_error = [](ClientData data, XErrorEvent* error) {
-        auto& trap = *static_cast<RequestTrap*>(data);
-        if (!trap.m_first_error)
-            trap.m_first_error = describe(*error);
+    auto handle = [](ClientData data, XErrorEvent* error) {
+        // No requests from here: Xlib is in the middle of reading the server's answers.
+        static_cast<ErrorHandler*>(data)->m_on_error(
+            { describe(*error), { error->error_code, error->request_code, error->minor_code } });
         return 0; // handled: do not end the process
     };
-    m_handler = Tk_CreateErrorHandler(m_display, -1, -1, -1, on_error, this);
-}
-
-RequestTrap::~RequestTrap()
-{
-    // Answers still on their way would reach a trap that is gone: collect them first.
-    XSync(m_display, False);
-    Tk_DeleteErrorHandler(m_handler);
-}
-
-std::optional<std::string> RequestTrap::check()
-{
-    XSync(m_display, False);
-    return m_first_error;
-}
-
-ErrorReport::ErrorReport(Interp& interp)
-    : m_display(display_of(interp))
-{
-    auto on_error = [](ClientData data, XErrorEvent* error) {
-        auto& report = *static_cast<ErrorReport*>(data);
-        // No requests from here: Xlib is in the middle of reading the server's answers.
-        if (report.m_reported.emplace(error->error_code, error->request_code, error->minor_code)
-                .second)
-            std::cerr << "taktische-zeit: the X server refused a request: " << describe(*error)
-                      << std::endl;
-        return 0;
-    };
-    m_handler = Tk_CreateErrorHandler(m_display, -1, -1, -1, on_error, this);
+    m_handler = Tk_CreateErrorHandler(m_display, -1, -1, -1, handle, this);
 }
 
 // Tk keeps the display open until the process ends, also after the main window is gone.
-ErrorReport::~ErrorReport()
+ErrorHandler::~ErrorHandler()
+{
+    sync();
+    Tk_DeleteErrorHandler(m_handler);
+}
+
+void ErrorHandler::sync()
 {
     XSync(m_display, False);
-    Tk_DeleteErrorHandler(m_handler);
 }
 
 std::uint64_t largest_icon_pixels(Interp& interp)

@@ -1,0 +1,23 @@
+#pragma once
+
+// Foreseeing the memory the icon takes. Tcl's allocator ends the process when an allocation
+// fails, and Tk's PNG reader and window manager code allocate through it: under a limit on the
+// address space (ulimit -v) a decoding that ran out of memory would take the clock with it. So
+// the memory is asked for before anything is decoded, and the icon is refused when it cannot be
+// had.
+
+#include "resources/icon_file.h"
+
+#include <cstdint>
+
+namespace resources {
+
+// The memory, at most, that decoding the PNG image that `header` describes from a file of
+// `file_bytes` and keeping it as the window's icon takes, and that the clock still needs after
+// it to start and run.
+std::uint64_t icon_memory_needed(PngHeader const& header, std::uint64_t file_bytes);
+
+// Whether `bytes` of fresh memory can be had now: maps that much, untouched, and gives it back.
+bool memory_available(std::uint64_t bytes);
+
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// Opening a file for reading only when it is a regular file: a name may stand for a FIFO, which
+// would block the opener, or a device, which may act on being opened. How far that can be made
+// sure differs between the systems: one implementation for each.
+
+#include <filesystem>
+#include <utility>
+
+namespace resources {
+
+// Owns an open file descriptor and closes it when it goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    { }
+    FileDescriptor(FileDescriptor&& other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    { }
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    ~FileDescriptor();
+
+    int get() const { return m_fd; }
+    bool is_open() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// The file at `path` opened for reading, when it is a regular file (a symbolic link to one is
+// followed). Throws std::runtime_error with the reason in Tcl's words ("couldn't open "…": no
+// such file or directory"), or "…: not a regular file".
+FileDescriptor open_regular_file(std::filesystem::path const& path);
+
+// The reason for a failure to open `path`, as the error thrown says it: "couldn't open "…": why".
+[[noreturn]] void fail_to_open(std::filesystem::path const& path, char const* why);
+
+}

@@ -1,0 +1,144 @@
+// Reading the icon file and its PNG header, without the toolkit: the bound on its size, files
+// that are no regular file, and headers that are not what they must be.
+
+#include "resources/icon_file.h"
+#include "support/png_bytes.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+namespace {
+
+class IconFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        scratch = fs::path(testing::TempDir()) / ("icon_file_test_" + std::to_string(getpid()));
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+    }
+    void TearDown() override { fs::remove_all(scratch); }
+
+    fs::path file_of(std::uintmax_t size)
+    {
+        fs::path path = scratch / ("file_of_" + std::to_string(size));
+        std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+        return path;
+    }
+
+    // The reason read_regular_file gives for not reading `path`; empty when it read it.
+    static std::string refusal(fs::path const& path, std::uintmax_t max_bytes)
+    {
+        try {
+            resources::read_regular_file(path, max_bytes);
+            return "";
+        } catch (std::runtime_error const& error) {
+            return error.what();
+        }
+    }
+
+    fs::path scratch;
+};
+
+TEST_F(IconFile, ReadsUpToItsBoundAndNotOneByteMore)
+{
+    std::uintmax_t const bound = resources::largest_icon_file;
+    EXPECT_EQ(resources::read_regular_file(file_of(bound), bound).size(), bound);
+    fs::path over = file_of(bound + 1);
+    EXPECT_EQ(refusal(over, bound),
+        "couldn't read \"" + over.string() + "\": larger than an icon can be (16 MiB)");
+}
+
+TEST_F(IconFile, TellsTheBoundInItsOwnUnit)
+{
+    struct Case {
+        std::uintmax_t bound;
+        char const* words;
+    };
+    for (auto [bound, words] : { Case { 16 << 20, "16 MiB" }, Case { 512 << 10, "512 KiB" },
+             Case { 1000, "1000 bytes" }, Case { (1 << 20) + 1, "1048577 bytes" } }) {
+        SCOPED_TRACE(words);
+        EXPECT_NE(refusal(file_of(bound + 1), bound).find(std::string("(") + words + ")"),
+            std::string::npos);
+    }
+}
+
+// A FIFO with a writer waiting for a reader: opening it for reading would let the writer go on.
+TEST_F(IconFile, AFifoIsNeverOpened)
+{
+    fs::path fifo = scratch / "tolvi.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        open(fifo.c_str(), O_WRONLY); // returns only once a reader has opened the FIFO
+        _exit(0);
+    }
+    std::this_thread::sleep_for(milliseconds(100)); // the writer is in open() by now
+    EXPECT_EQ(refusal(fifo, resources::largest_icon_file),
+        "couldn't open \"" + fifo.string() + "\": not a regular file");
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(waitpid(writer, nullptr, WNOHANG), 0) << "the writer got a reader";
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+}
+
+TEST(PngHeader, GivesWidthAndHeightOfAWellFormedHeader)
+{
+    auto header = resources::png_header(
+        png_signature + png_chunk("IHDR", png_header_contents(3000, 20, 16, 2)));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->width, 3000u);
+    EXPECT_EQ(header->height, 20u);
+    EXPECT_EQ(header->bit_depth, 16);
+    EXPECT_EQ(header->colour_type, 2);
+    EXPECT_TRUE(resources::png_header(
+        png_signature + png_chunk("IHDR", png_header_contents(0x7fffffff, 1, 1, 3, 0, 0, 1))));
+}
+
+TEST(PngHeader, NothingUnlessTheFirstChunkIsAWellFormedHeader)
+{
+    std::string const good = png_header_contents(16000, 16000);
+    std::string with_wrong_checksum = png_signature + png_chunk("IHDR", good);
+    with_wrong_checksum.back() ^= 1;
+    std::string const cases[] = {
+        "",
+        png_signature,
+        (png_signature + png_chunk("IHDR", good)).substr(0, 32), // cut short
+        png_signature + png_chunk("tEXt", "Comment\0x")
+            + png_chunk("IHDR", good), // Tk would skip to it
+        png_signature + png_chunk("IHDR", good.substr(0, 12)),
+        png_signature + png_chunk("IHDR", good + '\0'),
+        png_signature + png_chunk("IHDX", good),
+        with_wrong_checksum,
+        "\x89PNG\r\n\x1a\r" + png_chunk("IHDR", good),
+        png_signature + png_chunk("IHDR", png_header_contents(0, 16)),
+        png_signature + png_chunk("IHDR", png_header_contents(16, 0)),
+        png_signature + png_chunk("IHDR", png_header_contents(0x80000000u, 16)),
+        png_signature + png_chunk("IHDR", png_header_contents(16, 0x80000000u)),
+        png_signature
+            + png_chunk("IHDR", png_header_contents(16, 16, 4, 2)), // no 4-bit true colour
+        png_signature + png_chunk("IHDR", png_header_contents(16, 16, 16, 3)), // no 16-bit palette
+        png_signature + png_chunk("IHDR", png_header_contents(16, 16, 8, 5)),
+        png_signature + png_chunk("IHDR", png_header_contents(16, 16, 8, 6, 1)),
+        png_signature + png_chunk("IHDR", png_header_contents(16, 16, 8, 6, 0, 1)),
+        png_signature + png_chunk("IHDR", png_header_contents(16, 16, 8, 6, 0, 0, 2)),
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(resources::png_header(cases[i]));
+    }
+}
+
+}
