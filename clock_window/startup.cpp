@@ -19,6 +19,11 @@ int run_taktische_zeit(bool answer_send)
             interp.eval({ "rename", "send", "" });
         tk::ErrorReport window_system_errors(interp);
         tk::BackgroundErrorReport event_errors(interp);
+        // Before the window is first shown, when Tk hands its properties to the window manager:
+        // the machine the clock runs on (WM_CLIENT_MACHINE), with which Tk on X11 also gives
+        // its process id (_NET_WM_PID), so that a window manager can offer to end a clock that
+        // hangs and tools can tell which process a window belongs to.
+        interp.eval({ "wm", "client", ".", interp.eval({ "info", "hostname" }) });
         interp.process_pending_events();
         resources::set_window_icon(interp, ".");
         TaktischeZeitApp app(interp, ".");

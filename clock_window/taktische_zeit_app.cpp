@@ -88,8 +88,19 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
         ZoneButton { "B", "B = Sommerzeit  ( UTC +2h )" },
         ZoneButton { "Z", "Z = UTC " },
     };
-    tk::Obj const btn_cfg[]
-        = { "-width", 18, "-height", 2, "-font", tk::Obj::list({ "Helvetica", 12 }) };
+    tk::Obj const button_font = tk::Obj::list({ "Helvetica", 12 });
+    // 18 text units wide, or as many more as the widest caption needs to show whole. A unit is
+    // the width of "0" in the buttons' font, which Tk scales with the display's density.
+    int unit = interp.eval_int({ "font", "measure", button_font, "0" });
+    int widest = 0;
+    for (auto const& button : zone_buttons)
+        widest
+            = std::max(widest, interp.eval_int({ "font", "measure", button_font, button.caption }));
+    // The focused button wears a white ring; the others a black one, which the black frame
+    // around them hides.
+    tk::Obj const btn_cfg[] = { "-width", std::max(18, (widest + unit - 1) / unit), "-height", 2,
+        "-font", button_font, "-highlightthickness", "2p", "-highlightcolor", "white",
+        "-highlightbackground", "black" };
     for (auto const& button : zone_buttons) {
         std::string path = child_path(button_frame, std::string("zone_") + button.zone_letter);
         std::vector<tk::Obj> words { "button", path, "-text", button.caption, "-command",

@@ -61,12 +61,16 @@ configure_and_build() {
 # tcl-dev provides. fonts-liberation gives "Courier" a monospaced face; without it fontconfig
 # may hand the clock a proportional one.
 build_packages=(g++ cmake make pkg-config tcl8.6-dev tcl-dev tk8.6-dev fonts-liberation)
+# rsvg-convert (librsvg2-bin) renders the icon's sizes from its drawing.
+build_packages+=(librsvg2-bin)
 # What making and checking the Debian package needs on top.
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 # What the tests and the benchmark need on top (the package test among them).
 # fonts-urw-base35 is for one test: a face whose glyphs reach beyond their line height.
 test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev fonts-urw-base35
     "${package_packages[@]}")
+# mandoc checks the manual page.
+test_packages+=(mandoc)
 
 # Runs the command in the arguments under a virtual X server of its own: a 4K screen (or the
 # XVFB_SCREEN given, such as 1920x1080x24) at

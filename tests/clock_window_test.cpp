@@ -66,10 +66,25 @@ TEST_F(SelectionScreen, WidgetsAsConfigured)
                                                              : eval({ e.path, "cget", e.option });
         EXPECT_EQ(value, e.value) << e.path << ' ' << e.option;
     }
+    // 18 text units wide, or as many as the widest caption needs, a unit being the width of "0"
+    // in the buttons' font: more than 18 here.
+    int unit = eval_int({ "font", "measure", "Helvetica 12", "0" });
+    int widest = 0;
+    for (char const* letter : { "A", "B", "Z" }) {
+        std::string caption
+            = eval({ std::string(".button_frame.zone_") + letter, "cget", "-text" });
+        widest = std::max(widest, eval_int({ "font", "measure", "Helvetica 12", caption }));
+    }
+    int width = (widest + unit - 1) / unit;
+    EXPECT_GT(width, 18);
     for (char const* letter : { "A", "B", "Z" }) {
         std::string button = std::string(".button_frame.zone_") + letter;
         EXPECT_EQ(eval({ "winfo", "class", button }), "Button");
-        EXPECT_EQ(eval({ button, "cget", "-width" }), "18");
+        EXPECT_EQ(eval_int({ button, "cget", "-width" }), width);
+        // The focus ring: white around the focused button, black around the others.
+        EXPECT_EQ(eval({ button, "cget", "-highlightthickness" }), "2p");
+        EXPECT_EQ(eval({ button, "cget", "-highlightcolor" }), "white");
+        EXPECT_EQ(eval({ button, "cget", "-highlightbackground" }), "black");
         EXPECT_EQ(eval({ button, "cget", "-height" }), "2");
         EXPECT_EQ(eval({ button, "cget", "-font" }), "Helvetica 12");
         EXPECT_EQ(eval({ "pack", "info", button }),

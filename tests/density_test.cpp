@@ -1,14 +1,20 @@
 // The first screen at the display densities of common screens: the window grows with the
-// fonts, so that the prompt, the three zone buttons and then the face all fit. Each run has an
-// X server of its own at the density in TEST_DPI (tests/own_x_server.sh).
+// fonts, so that the prompt, the three zone buttons and then the face all fit, each caption
+// shows whole, and the focused button can be seen. Each run has an X server of its own at the
+// density in TEST_DPI (tests/own_x_server.sh), so nothing else lies on the window whose pixels
+// it reads back.
 
 #include "clock_window/font_fitting.h"
 #include "support/clock_fixture.h"
 #include "support/one_by_one_fitting.h"
 #include "toolkit/font.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <cstdlib>
 #include <map>
+#include <tk.h>
+#include <vector>
 
 namespace {
 
@@ -50,8 +56,53 @@ protected:
         return { left, top, left + width, top + linespace };
     }
 
+    // A widget's option that is a distance, in pixels.
+    int pixels_of(std::string const& path, char const* option)
+    {
+        return eval_int({ "winfo", "pixels", path, eval({ path, "cget", option }) });
+    }
+
+    // The pixels of a rectangle of the main window as the screen shows them, row by row: of
+    // the part of it that lies inside the window.
+    struct Picture {
+        Rectangle box;
+        std::vector<unsigned long> pixels;
+        unsigned long at(int x, int y) const
+        {
+            return pixels[(y - box.top) * (box.right - box.left) + (x - box.left)];
+        }
+    };
+    Picture picture_of(Rectangle box)
+    {
+        settle();
+        Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
+        auto window
+            = static_cast<Window>(std::strtoul(eval({ "winfo", "id", "." }).c_str(), nullptr, 0));
+        box = { std::max(box.left, 0), std::max(box.top, 0),
+            std::min(box.right, eval_int({ "winfo", "width", "." })),
+            std::min(box.bottom, eval_int({ "winfo", "height", "." })) };
+        Picture picture { box, {} };
+        XImage* image = XGetImage(display, window, box.left, box.top, box.right - box.left,
+            box.bottom - box.top, AllPlanes, ZPixmap);
+        if (!image)
+            return picture;
+        for (int y = 0; y < box.bottom - box.top; ++y) {
+            for (int x = 0; x < box.right - box.left; ++x)
+                picture.pixels.push_back(XGetPixel(image, x, y));
+        }
+        XDestroyImage(image);
+        return picture;
+    }
+
     int dpi = std::atoi(std::getenv("TEST_DPI") ? std::getenv("TEST_DPI") : "0");
 };
+
+std::string zone_button(char const* letter)
+{
+    return std::string(".button_frame.zone_") + letter;
+}
+
+constexpr unsigned long black = 0x000000, white = 0xffffff;
 
 TEST_F(Density, WindowGrowsWithThePointsAndEverythingFits)
 {
@@ -77,14 +128,10 @@ TEST_F(Density, WindowGrowsWithThePointsAndEverythingFits)
         SCOPED_TRACE(letter);
         std::string button = app->button_frame + ".zone_" + letter;
         EXPECT_FALSE(box_of(button).overlaps(prompt)) << "the button covers the prompt";
-        // The caption is cut at both sides by the button's width, whatever the density; what
-        // shows of it lies inside the window.
         Rectangle caption = centred_line(
             button, eval({ button, "cget", "-text" }), tk::Obj::list({ "Helvetica", 12 }));
-        Rectangle shown = { std::max(caption.left, box_of(button).left), caption.top,
-            std::min(caption.right, box_of(button).right), caption.bottom };
-        EXPECT_TRUE(shown.inside(width, height))
-            << shown.left << ',' << shown.top << ' ' << shown.right << ',' << shown.bottom;
+        EXPECT_TRUE(caption.inside(width, height))
+            << caption.left << ',' << caption.top << ' ' << caption.right << ',' << caption.bottom;
     }
 
     choose_zone("B");
@@ -117,6 +164,79 @@ TEST_F(Density, TheWindowNeverOpensLargerThanTheScreen)
         std::to_string(width) + "x" + std::to_string(height) + "+100+100");
     choose_zone("Z");
     EXPECT_TRUE(face_shows_current_time("Z")) << face_text();
+}
+
+// Each caption shows whole: its line lies inside the button's ring and border, and on the screen
+// no glyph runs into the edge of the button's face, as a caption cut off by the border does.
+TEST_F(Density, EveryCaptionShowsWhole)
+{
+    for (char const* letter : { "A", "B", "Z" }) {
+        SCOPED_TRACE(letter);
+        std::string button = zone_button(letter);
+        int edge = pixels_of(button, "-highlightthickness") + pixels_of(button, "-borderwidth");
+        Rectangle box = box_of(button);
+        Rectangle face = { box.left + edge, box.top + edge, box.right - edge, box.bottom - edge };
+        Rectangle caption = centred_line(
+            button, eval({ button, "cget", "-text" }), tk::Obj::list({ "Helvetica", 12 }));
+        EXPECT_GE(caption.left, face.left);
+        EXPECT_LE(caption.right, face.right);
+
+        Picture picture = picture_of(face);
+        unsigned long face_colour = picture.at(face.left, face.top);
+        int ink_at_the_edges = 0;
+        for (int y = caption.top; y < caption.bottom; ++y) {
+            ink_at_the_edges += picture.at(face.left, y) != face_colour;
+            ink_at_the_edges += picture.at(face.right - 1, y) != face_colour;
+        }
+        EXPECT_EQ(ink_at_the_edges, 0);
+    }
+}
+
+// The focused zone button wears a white ring around it; the others, and all three when none has
+// the focus, a black one on the black frame, so that the screen looks as it does without a ring.
+// Inside the ring focus changes nothing.
+TEST_F(Density, FocusedButtonWearsAWhiteRing)
+{
+    int ring = pixels_of(zone_button("A"), "-highlightthickness");
+    EXPECT_GE(ring, 2) << "a ring a person can see";
+    auto in_ring = [&](Rectangle const& box, int x, int y) {
+        return x < box.left + ring || x >= box.right - ring || y < box.top + ring
+            || y >= box.bottom - ring;
+    };
+    std::map<std::string, Picture> unfocused;
+    auto expect_rings = [&](std::string const& focused) {
+        for (char const* letter : { "A", "B", "Z" }) {
+            std::string button = zone_button(letter);
+            Rectangle box = box_of(button);
+            Picture picture = picture_of(box);
+            if (!unfocused.contains(button))
+                unfocused.emplace(button, picture);
+            int ring_pixels = 0, in_colour = 0, changed_inside = 0;
+            for (int y = picture.box.top; y < picture.box.bottom; ++y) {
+                for (int x = picture.box.left; x < picture.box.right; ++x) {
+                    unsigned long pixel = picture.at(x, y);
+                    if (in_ring(box, x, y)) {
+                        ++ring_pixels;
+                        in_colour += pixel == (button == focused ? white : black);
+                    } else {
+                        changed_inside += pixel != unfocused.at(button).at(x, y);
+                    }
+                }
+            }
+            EXPECT_EQ(in_colour, ring_pixels) << button << " with the focus on " << focused;
+            EXPECT_EQ(changed_inside, 0) << button << " with the focus on " << focused;
+        }
+    };
+    EXPECT_EQ(eval({ "focus" }), "");
+    expect_rings("none");
+    for (char const* letter : { "A", "B", "Z", "A" }) {
+        eval({ "focus", "-force", zone_button(letter) });
+        ASSERT_TRUE(pump_until([&] { return eval({ "focus" }) == zone_button(letter); }));
+        expect_rings(zone_button(letter));
+    }
+    eval({ "focus", "-force", "." });
+    ASSERT_TRUE(pump_until([&] { return eval({ "focus" }) == "."; }));
+    expect_rings("none");
 }
 
 }

@@ -8,10 +8,14 @@ check() {
     if [ "$1" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; echo "FAIL: $2"; fi
 }
 
+# The icons' contents are icon_files_test's.
 files="bin/taktische-zeit share/taktische-zeit/tolvi.png share/applications/taktische-zeit.desktop
-share/icons/hicolor/256x256/apps/taktische-zeit.png share/man/man1/taktische-zeit.1.gz
+share/icons/hicolor/scalable/apps/taktische-zeit.svg share/man/man1/taktische-zeit.1.gz
 share/doc/taktische-zeit/copyright share/doc/taktische-zeit/changelog.gz
 share/metainfo/org.example.taktische_zeit.metainfo.xml"
+for size in 16 24 32 48 64 128 256 512; do
+    files="$files share/icons/hicolor/${size}x$size/apps/taktische-zeit.png"
+done
 missing=0
 for file in $files; do
     [ -f "$prefix/$file" ] || { echo "not installed: $file"; missing=1; }
@@ -19,12 +23,32 @@ done
 check $missing "the installed layout"
 [ -x "$prefix/bin/taktische-zeit" ]
 check $? "bin/taktische-zeit is executable"
-desktop-file-validate "$prefix/share/applications/taktische-zeit.desktop"
+entry=$prefix/share/applications/taktische-zeit.desktop
+desktop-file-validate "$entry"
 check $? "desktop entry"
-appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.example.taktische_zeit.metainfo.xml" >/dev/null
+# A desktop's search finds it by English words, and in German by German ones.
+for key in GenericName Comment Keywords; do
+    grep -q "^$key=" "$entry" && grep -q "^$key\[de\]=" "$entry"
+    check $? "desktop entry: $key in English and German"
+done
+grep -q '^Keywords=clock;time;tactical;' "$entry"
+check $? "desktop entry: found by clock, time and tactical"
+metainfo=$prefix/share/metainfo/org.example.taktische_zeit.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo"
 check $? "AppStream metadata"
-zcat "$prefix/share/man/man1/taktische-zeit.1.gz" | grep -q '^\.SH "EXIT STATUS"'
-check $? "manual page"
+for element in summary p caption; do
+    grep -q "<$element xml:lang=\"de\">" "$metainfo"
+    check $? "AppStream metadata: $element in German"
+done
+grep -q '<binary>taktische-zeit</binary>' "$metainfo"
+check $? "AppStream metadata: provides the program"
+manual=$(mktemp)
+zcat "$prefix/share/man/man1/taktische-zeit.1.gz" >"$manual"
+mandoc -Tlint "$manual"
+check $? "manual page: mandoc finds nothing to remark"
+grep -q '^\.SH "EXIT STATUS"' "$manual" && grep -q '^\.SH FILES' "$manual"
+check $? "manual page: exit status and files"
+rm -f "$manual"
 
 packages=$(mktemp -d)
 trap 'rm -rf "$packages"' EXIT

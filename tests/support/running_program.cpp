@@ -204,6 +204,35 @@ bool RunningProgram::has_icon(Window window)
     return status == Success && type == XA_CARDINAL && items == 2 && remaining > 0;
 }
 
+std::optional<std::string> RunningProgram::text_property(Window window, char const* name)
+{
+    XTextProperty property {};
+    if (!XGetTextProperty(m_display, window, &property, XInternAtom(m_display, name, False)))
+        return std::nullopt;
+    std::optional<std::string> text;
+    if (property.encoding == XA_STRING && property.format == 8)
+        text = std::string(reinterpret_cast<char const*>(property.value), property.nitems);
+    XFree(property.value);
+    return text;
+}
+
+std::optional<unsigned long> RunningProgram::number_property(Window window, char const* name)
+{
+    Atom type;
+    int format;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    int status = XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, 1,
+        False, XA_CARDINAL, &type, &format, &items, &remaining, &data);
+    std::optional<unsigned long> number;
+    // Xlib hands 32-bit items over as longs.
+    if (status == Success && type == XA_CARDINAL && format == 32 && items == 1)
+        number = *reinterpret_cast<unsigned long*>(data);
+    if (data)
+        XFree(data);
+    return number;
+}
+
 // The colour of one pixel of the window as the screen shows it.
 static unsigned long pixel_at(Display* display, Window window, int x, int y)
 {

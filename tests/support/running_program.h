@@ -44,6 +44,10 @@ public:
     // The program's main window once it is on the screen.
     std::optional<Window> wait_for_window();
     bool has_icon(Window window);
+    // What the window manager reads in a property of the window: the text of a STRING, or the
+    // number of a CARDINAL; nothing when the window has no such property.
+    std::optional<std::string> text_property(Window window, char const* name);
+    std::optional<unsigned long> number_property(Window window, char const* name);
     // Moves the window to the top left corner of the screen and resizes it, as a window manager
     // does on the user's behalf.
     void move_and_resize(Window window, int width, int height);
