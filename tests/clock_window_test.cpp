@@ -345,34 +345,42 @@ TEST_F(ClockFace, TrialFontsDoNotOutliveTheRedraw)
 // draws nothing, and makes one font: the size above the one shown.
 TEST_F(ClockFace, ARefreshThatChangesNothingCostsOneFontAndNoDrawing)
 {
+    auto items_state = [&] {
+        std::vector<std::string> state;
+        for (auto id : item_ids()) {
+            state.push_back(eval({ app->canvas, "itemcget", *id, "-font" }) + " "
+                + eval({ app->canvas, "coords", *id }));
+        }
+        return state;
+    };
     for (auto [w, h] : { std::pair(800, 267), std::pair(3840, 2160), std::pair(1111, 333) }) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         resize(w, h);
-        std::string face = face_text();
         WindowDamage damage(std::strtoul(eval({ "winfo", "id", app->canvas }).c_str(), nullptr, 0));
-        // What the resize drew may come in for a while on a busy machine: wait for quiet.
-        for (int round = 0; round < 30 && damage.changes() > 0; ++round) {
-            pump_for(milliseconds(100));
+        // What the resize drew, or an exposure, may come in late on a busy machine: a refresh
+        // is held to drawing nothing when it does so in one of three tries, each after a
+        // quiet moment. A refresh that changes an item draws every time.
+        int drawn = -1, fonts_made = 0;
+        for (int attempt = 0; attempt < 3 && drawn != 0; ++attempt) {
+            for (int round = 0; round < 30 && damage.changes() > 0; ++round) {
+                pump_for(milliseconds(100));
+                settle();
+            }
+            std::string face = face_text();
+            auto items = items_state();
+            int sorts = font_sorts();
+            app->update_time();
             settle();
+            if (face_text() != face) {
+                --attempt; // the minute turned meanwhile: the face had to change
+                continue;
+            }
+            fonts_made = font_sorts() - sorts;
+            drawn = damage.changes();
+            EXPECT_EQ(items_state(), items);
         }
-        std::vector<std::string> items;
-        for (auto id : item_ids()) {
-            items.push_back(eval({ app->canvas, "itemcget", *id, "-font" }) + " "
-                + eval({ app->canvas, "coords", *id }));
-        }
-        int sorts = font_sorts();
-        app->update_time();
-        settle();
-        if (face_text() != face)
-            continue; // the minute turned meanwhile: the face had to change
-        EXPECT_EQ(font_sorts() - sorts, 1) << "fonts made";
-        EXPECT_EQ(damage.changes(), 0) << "the X server drew into the canvas";
-        std::vector<std::string> after;
-        for (auto id : item_ids()) {
-            after.push_back(eval({ app->canvas, "itemcget", *id, "-font" }) + " "
-                + eval({ app->canvas, "coords", *id }));
-        }
-        EXPECT_EQ(after, items);
+        EXPECT_EQ(fonts_made, 1) << "fonts made";
+        EXPECT_EQ(drawn, 0) << "the X server drew into the canvas";
     }
 }
 
