@@ -91,11 +91,11 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
     tk::Obj const button_font = tk::Obj::list({ "Helvetica", 12 });
     // 18 text units wide, or as many more as the widest caption needs to show whole. A unit is
     // the width of "0" in the buttons' font, which Tk scales with the display's density.
-    int unit = interp.eval_int({ "font", "measure", button_font, "0" });
+    tk::Font const caption_font(interp, button_font);
+    int unit = caption_font.measure("0");
     int widest = 0;
     for (auto const& button : zone_buttons)
-        widest
-            = std::max(widest, interp.eval_int({ "font", "measure", button_font, button.caption }));
+        widest = std::max(widest, caption_font.measure(button.caption));
     // The focused button wears a white ring; the others a black one, which the black frame
     // around them hides.
     tk::Obj const btn_cfg[] = { "-width", std::max(18, (widest + unit - 1) / unit), "-height", 2,

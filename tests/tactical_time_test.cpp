@@ -55,31 +55,8 @@ TEST(Segments, WorkedExamplesAndEdges)
         { utc(2023y / July / 9, 23h, 59min, 59s), "Z", "092359julZ23" },
         // A letter outside the table stands as passed, with no offset.
         { utc(2025y / March / 14, 9h, 5min, 42s), "Q", "140905marQ25" },
-    };
-    for (auto const& example : examples) {
-        auto zone = example.zone;
-        auto segments
-            = tactical_time::segments_at(example.instant, zone, tactical_time::zone_offset(zone));
-        EXPECT_EQ(segments.full_text, example.line) << zone;
-    }
-}
-
-TEST(Segments, SplitsTheLineIntoItsFivePieces)
-{
-    auto segments
-        = tactical_time::segments_at(utc(2024y / December / 31, 23h, 30min, 0s), "A", hours(1));
-    EXPECT_EQ(segments.tag, "01");
-    EXPECT_EQ(segments.std_min, "0030");
-    EXPECT_EQ(segments.month_str, "jan");
-    EXPECT_EQ(segments.zone_str, "A");
-    EXPECT_EQ(segments.year_str, "25");
-}
-
-TEST(Segments, FarDates)
-{
-    // Beyond the range of system_clock's nanoseconds (1677 to 2262), and leap-year rules of
-    // the centuries.
-    Example const examples[] = {
+        // Far dates: beyond the range of system_clock's nanoseconds (1677 to 2262), and the
+        // leap-year rules of the centuries.
         { utc(2262y / April / 11, 23h, 47min, 17s), "Z", "112347aprZ62" },
         { utc(2262y / April / 12, 0h, 0min, 0s), "Z", "120000aprZ62" },
         { utc(9999y / December / 31, 23h, 5min, 55s), "Z", "312305decZ99" },
@@ -93,12 +70,21 @@ TEST(Segments, FarDates)
     };
     for (auto const& example : examples) {
         auto zone = example.zone;
-        EXPECT_EQ(
-            tactical_time::segments_at(example.instant, zone, tactical_time::zone_offset(zone))
-                .full_text,
-            example.line)
-            << example.line;
+        auto segments
+            = tactical_time::segments_at(example.instant, zone, tactical_time::zone_offset(zone));
+        EXPECT_EQ(segments.full_text, example.line) << example.line;
     }
+}
+
+TEST(Segments, SplitsTheLineIntoItsFivePieces)
+{
+    auto segments
+        = tactical_time::segments_at(utc(2024y / December / 31, 23h, 30min, 0s), "A", hours(1));
+    EXPECT_EQ(segments.tag, "01");
+    EXPECT_EQ(segments.std_min, "0030");
+    EXPECT_EQ(segments.month_str, "jan");
+    EXPECT_EQ(segments.zone_str, "A");
+    EXPECT_EQ(segments.year_str, "25");
 }
 
 // Whatever the environment's TZ names, no step of the line reads it: a zone "file" that is a
