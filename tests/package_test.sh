@@ -42,7 +42,8 @@ for element in summary p caption; do
 done
 grep -q '<binary>taktische-zeit</binary>' "$metainfo"
 check $? "AppStream metadata: provides the program"
-manual=$(mktemp)
+# Named as a page of section 1, which mandoc holds the page's own header to.
+manual=$(mktemp --suffix=.1)
 zcat "$prefix/share/man/man1/taktische-zeit.1.gz" >"$manual"
 mandoc -Tlint "$manual"
 check $? "manual page: mandoc finds nothing to remark"
