@@ -5,6 +5,11 @@
 #include <string_view>
 #include <tcl.h>
 
+// Tcl 9 counts lengths and words in Tcl_Size, Tcl 8.6 in int, without a name for it.
+#ifndef TCL_SIZE_MAX
+using Tcl_Size = int;
+#endif
+
 namespace tk {
 
 // One counted reference to a Tcl value, released when the Obj goes.
