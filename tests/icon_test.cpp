@@ -15,6 +15,12 @@ namespace {
 
 std::string const warning = "⚠️ Fehler beim Laden des Icons: ";
 
+// The reasons in Tcl's and Tk's words, which version 9 changed for these two.
+char const* const not_a_png = TCL_MAJOR_VERSION >= 9 ? "data stream does not have a PNG signature"
+                                                     : "couldn't recognize image data";
+char const* const a_directory
+    = TCL_MAJOR_VERSION >= 9 ? "is a directory" : "illegal operation on a directory";
+
 class Icon : public testing::Test {
 protected:
     void SetUp() override
@@ -129,14 +135,12 @@ TEST_F(Icon, EveryBadFileGivesOneWarningAndTheClockRunsWithoutKeepingMemory)
     };
     Case const cases[] = {
         { "missing", [](fs::path const&) {}, "no such file or directory" },
-        { "text", [](fs::path const& p) { write(p, "Dies ist kein Bild.\n"); },
-            "couldn't recognize image data" },
+        { "text", [](fs::path const& p) { write(p, "Dies ist kein Bild.\n"); }, not_a_png },
         { "truncated",
             [&](fs::path const& p) { write(p, good_png.substr(0, good_png.size() / 2)); },
             "unexpected end of image data" },
         { "damaged", [&](fs::path const& p) { write(p, damaged); }, "the image data is damaged" },
-        { "directory", [](fs::path const& p) { fs::create_directory(p); },
-            "illegal operation on a directory" },
+        { "directory", [](fs::path const& p) { fs::create_directory(p); }, a_directory },
         // Too large for one X request: refused before it is decoded.
         { "huge", write_huge_png, "more than the window system takes as an icon" },
         { "claims 30000x30000", [](fs::path const& p) { write(p, png_header(30000, 30000)); },
@@ -150,10 +154,10 @@ TEST_F(Icon, EveryBadFileGivesOneWarningAndTheClockRunsWithoutKeepingMemory)
                 write(
                     p, std::string("GIF89a\x30\x75\x30\x75\xf7\0\0", 13) + std::string(800, '\0'));
             },
-            "couldn't recognize image data" },
+            not_a_png },
         { "PPM claiming 30000x30000",
             [](fs::path const& p) { write(p, "P6\n30000 30000\n255\n" + std::string(3000, '\0')); },
-            "couldn't recognize image data" },
+            not_a_png },
         // No file to read: never opened for reading, so nothing blocks or spins.
         { "FIFO", [](fs::path const& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
             "not a regular file" },
