@@ -53,14 +53,25 @@ build() {
 configure_and_build() {
     local folder=$1
     shift
-    cmake -S . -B "$folder" "$@"
+    cmake -S . -B "$folder" -DTAKTISCHE_ZEIT_TK="$tk_version" "$@"
     cmake --build "$folder" --parallel "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
 }
 
-# What building and running the clock needs. tk8.6's pkg-config file asks for "tcl", which
-# tcl-dev provides. fonts-liberation gives "Courier" a monospaced face; without it fontconfig
-# may hand the clock a proportional one.
-build_packages=(g++ cmake make pkg-config tcl8.6-dev tcl-dev tk8.6-dev fonts-liberation)
+# The Tcl/Tk to build on: 8.6, or 9.0 when TAKTISCHE_ZEIT_TK says so, in build folders of its
+# own (build/test-tk9.0 beside build/test). Debian's tcl9.0 pkg-config file asks for libtommath.
+tk_version=${TAKTISCHE_ZEIT_TK:-8.6}
+case $tk_version in
+8.6) tk_packages=(tcl8.6-dev tk8.6-dev) tk_suffix= ;;
+9.0) tk_packages=(tcl9.0-dev libtommath-dev tk9.0-dev) tk_suffix=-tk9.0 ;;
+*)
+    echo "TAKTISCHE_ZEIT_TK is $tk_version; the clock builds on Tcl/Tk 8.6 or 9.0" >&2
+    exit 1
+    ;;
+esac
+
+# What building and running the clock needs. fonts-liberation gives "Courier" a monospaced
+# face; without it fontconfig may hand the clock a proportional one.
+build_packages=(g++ cmake make pkg-config "${tk_packages[@]}" fonts-liberation)
 # rsvg-convert (librsvg2-bin) renders the icon's sizes from its drawing.
 build_packages+=(librsvg2-bin)
 # What making and checking the Debian package needs on top.

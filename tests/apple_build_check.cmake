@@ -3,7 +3,7 @@
 # the program would use there: none of the X11 code or the X library, and the macOS
 # counterparts in their place.
 #
-#   cmake -DSOURCE_DIR=... -DWORK_DIR=... -P apple_build_check.cmake
+#   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DTAKTISCHE_ZEIT_TK=... -P apple_build_check.cmake
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/.cmake/api/v1/query)
@@ -11,6 +11,7 @@ file(TOUCH ${WORK_DIR}/.cmake/api/v1/query/codemodel-v2)
 execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR} -DCMAKE_SYSTEM_NAME=Darwin
         -DCMAKE_CXX_COMPILER_WORKS=ON -DBUILD_TESTING=OFF -DTAKTISCHE_ZEIT_BENCHMARKS=OFF
+        -DTAKTISCHE_ZEIT_TK=${TAKTISCHE_ZEIT_TK}
     RESULT_VARIABLE configured OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(NOT configured EQUAL 0)
     message(FATAL_ERROR "configuring for macOS failed:\n${log}")

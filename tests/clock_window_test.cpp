@@ -6,6 +6,7 @@
 #include "support/one_by_one_fitting.h"
 #include "support/window_damage.h"
 #include "tactical_time/tactical_time.h"
+#include "toolkit/canvas.h"
 #include "toolkit/font.h"
 
 #include <cmath>
@@ -207,6 +208,17 @@ protected:
         });
     }
 };
+
+// The repaint reaches the face's canvas itself through Tk's canvas API, found from the canvas
+// widget's command, however the Tk in use registered that command.
+TEST_F(ClockFace, TheCanvasApiReachesTheFacesCanvas)
+{
+    Tk_Window window
+        = Tk_NameToWindow(interp.raw(), app->canvas.c_str(), Tk_MainWindow(interp.raw()));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Tk_CanvasTkwin(tk::canvas_at(interp, app->canvas)), window);
+    EXPECT_THROW(tk::canvas_at(interp, app->version_label), tk::Error);
+}
 
 TEST_F(ClockFace, FiveItemsInTheirColours)
 {

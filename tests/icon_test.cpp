@@ -20,6 +20,10 @@ namespace {
 
 std::string const warning = "⚠️ Fehler beim Laden des Icons: ";
 
+// Tcl's words for a directory, which version 9 changed.
+char const* const a_directory
+    = TCL_MAJOR_VERSION >= 9 ? "is a directory" : "illegal operation on a directory";
+
 class Icon : public testing::Test {
 protected:
     void SetUp() override
@@ -163,7 +167,7 @@ TEST_F(Icon, EveryBadFileGivesOneWarningAndTheClockRunsWithoutKeepingMemory)
         { "damaged", [&](fs::path const& p) { write(p, damaged); },
             "the image data in \"…\" is damaged" },
         { "directory", [](fs::path const& p) { fs::create_directory(p); },
-            "couldn't open \"…\": illegal operation on a directory" },
+            std::string("couldn't open \"…\": ") + a_directory },
         // Too large for one X request: refused before it is decoded.
         { "2048x2048", [](fs::path const& p) { write_png_of(p, 2048 * 2048); },
             "the image in \"…\" is 2048x2048 pixels, more than the window system takes as an "

@@ -2,7 +2,7 @@
 # The installed layout and the Debian package: the files a desktop and a software centre need,
 # in their places, and a package that lintian passes without errors or warnings.
 set -u
-build=$1 prefix=$2
+build=$1 prefix=$2 tk_version=$3
 status=0 passed=0 failed=0
 check() {
     if [ "$1" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; echo "FAIL: $2"; fi
@@ -65,8 +65,11 @@ if [ -n "$deb" ]; then
     done
     check $missing "the package's files"
     depends=$(dpkg-deb -f "$deb" Depends)
-    echo "$depends" | grep -q 'libtk8\.6' && echo "$depends" | grep -q 'fonts-liberation'
-    check $? "dependencies on the Tk 8.6 runtime and the fonts: $depends"
+    # The runtime of the one Tcl/Tk the program is built on, and none of another version.
+    tcl_tk=$(echo "$depends" | grep -oE 'lib(tcl|tk)[0-9.]*[0-9]' | sort -u | tr '\n' ' ')
+    [ "$tcl_tk" = "libtcl$tk_version libtk$tk_version " ] \
+        && echo "$depends" | grep -q 'fonts-liberation'
+    check $? "dependencies on the Tcl/Tk $tk_version runtime and the fonts: $depends"
     [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 3 ]
     check $? "an extended description"
     lintian --fail-on error,warning "$deb" >"$packages/lintian.log" 2>&1

@@ -1,23 +1,102 @@
-# Configuring stops with a clear message when pkg-config offers a Tcl and Tk other than 8.6,
-# as it may by the names "tcl" and "tk" on systems that do not name them after their version.
+# Configuring accepts Tcl and Tk 8.6 or 9.0 as a pair of the version TAKTISCHE_ZEIT_TK asks
+# for, links that one Tcl and no other, and stops with a clear message on anything else. Each
+# case configures the project with pkg-config seeing only the files the case names.
 #
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -P tk_version_check.cmake
 
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
-foreach(library tcl tk)
-    file(WRITE ${WORK_DIR}/pkgconfig/${library}.pc
-        "Name: ${library}\nDescription: ${library} 9\nVersion: 9.0.1\nLibs: -l${library}9.0\n")
-endforeach()
-set(ENV{PKG_CONFIG_LIBDIR} ${WORK_DIR}/pkgconfig)
-set(ENV{PKG_CONFIG_PATH} "")
-execute_process(
-    COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -DBUILD_TESTING=OFF
-    RESULT_VARIABLE configured OUTPUT_VARIABLE log ERROR_VARIABLE log)
-if(configured EQUAL 0)
-    message(FATAL_ERROR "configuring with Tcl/Tk 9.0.1 succeeded:\n${log}")
+set(failures 0)
+
+# `asked` is the TAKTISCHE_ZEIT_TK given ("" for none), `expected` either "links LIBRARY" (the
+# one Tcl library the program must link) or "refuses PATTERN" (what the message must say), and
+# each further argument a pkg-config file "name|version|Requires|Libs", its library named after
+# the major and minor version unless Libs is given.
+function(check_case case asked expected)
+    set(directory ${WORK_DIR}/${case})
+    file(WRITE ${directory}/pkgconfig/x11.pc
+        "Name: x11\nDescription: X\nVersion: 1.8\nLibs: -lX11\n")
+    foreach(spec IN LISTS ARGN)
+        string(REPLACE "|" ";" fields "${spec}")
+        list(APPEND fields "" "")
+        list(GET fields 0 name)
+        list(GET fields 1 version)
+        list(GET fields 2 requires)
+        list(GET fields 3 libs)
+        string(REGEX MATCH "^[a-z]+" kind ${name})
+        string(REGEX MATCH "^[0-9]+\\.[0-9]+" major_minor ${version})
+        if(libs STREQUAL "")
+            set(libs "-l${kind}${major_minor}")
+        endif()
+        file(WRITE ${directory}/pkgconfig/${name}.pc "Name: ${name}\nDescription: ${kind}\n"
+            "Version: ${version}\nRequires: ${requires}\nLibs: ${libs}\n")
+    endforeach()
+    set(ENV{PKG_CONFIG_LIBDIR} ${directory}/pkgconfig)
+    set(ENV{PKG_CONFIG_PATH} "")
+    set(choice "")
+    if(NOT asked STREQUAL "")
+        set(choice -DTAKTISCHE_ZEIT_TK=${asked})
+    endif()
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${directory}/build -DBUILD_TESTING=OFF
+            -DTAKTISCHE_ZEIT_BENCHMARKS=OFF ${choice}
+        RESULT_VARIABLE configured OUTPUT_VARIABLE log ERROR_VARIABLE log)
+    string(REGEX REPLACE "[ \n]+" " " said "${log}")
+
+    if(expected MATCHES "^refuses (.*)")
+        set(pattern ${CMAKE_MATCH_1})
+        if(configured EQUAL 0)
+            set(failure "configuring succeeded")
+        elseif(NOT said MATCHES "${pattern}")
+            set(failure "configuring failed without saying \"${pattern}\"")
+        endif()
+    elseif(expected MATCHES "^links (.*)")
+        set(tcl ${CMAKE_MATCH_1})
+        file(STRINGS ${directory}/build/CMakeCache.txt libraries REGEX "^(TCL|TK)_LIBRARIES:")
+        string(REGEX MATCHALL "tcl[0-9.]+" linked "${libraries}")
+        list(REMOVE_DUPLICATES linked)
+        if(NOT configured EQUAL 0)
+            set(failure "configuring failed")
+        elseif(NOT linked STREQUAL tcl)
+            set(failure "the program links the Tcl libraries \"${linked}\", not ${tcl} alone")
+        elseif(NOT said MATCHES "Building on Tcl [0-9.]+ and Tk [0-9.]+")
+            set(failure "configuring did not say which Tcl/Tk it chose")
+        endif()
+    endif()
+    if(DEFINED failure)
+        message(SEND_ERROR "${case}: ${failure}:\n${log}")
+        math(EXPR failures "${failures} + 1")
+        set(failures ${failures} PARENT_SCOPE)
+    else()
+        message(STATUS "${case}: ${expected}")
+    endif()
+endfunction()
+
+check_case(debian12 "" "links tcl8.6" "tcl8.6|8.6.13" "tk8.6|8.6.13|tcl >= 8.6")
+check_case(debian12_asked 8.6 "links tcl8.6"
+    "tcl8.6|8.6.13" "tk8.6|8.6.13|tcl >= 8.6" "tcl|8.6.13")
+check_case(debian13_9_0 9.0 "links tcl9.0"
+    "tcl9.0|9.0.1" "tk9.0|9.0.1|tcl >= 8.6" "tcl8.6|8.6.16" "tk8.6|8.6.16|tcl >= 8.6")
+check_case(debian13_9_0_and_plain_8_6 9.0 "links tcl9.0"
+    "tcl9.0|9.0.1" "tk9.0|9.0.1|tcl >= 8.6" "tcl|8.6.16" "tcl8.6|8.6.16")
+check_case(debian13_8_6_beside_9_0 8.6 "links tcl8.6"
+    "tcl9.0|9.0.1" "tk9.0|9.0.1|tcl >= 8.6" "tcl|8.6.16" "tcl8.6|8.6.16" "tk8.6|8.6.16|tcl >= 8.6")
+check_case(plain_names_9_0 9.0 "links tcl9.0" "tcl|9.0.1" "tk|9.0.1|tcl >= 9.0")
+
+check_case(plain_9_0_by_default "" "refuses Tcl and Tk 8.6 .*found tcl 9.0.1"
+    "tcl|9.0.1" "tk|9.0.1|tcl")
+check_case(plain_8_5 8.6 "refuses Tcl and Tk 8.6 .*found tcl 8.5.19" "tcl|8.5.19" "tk|8.5.19|tcl")
+check_case(plain_9_1 9.0 "refuses Tcl and Tk 9.0 .*found tcl 9.1.0" "tcl|9.1.0" "tk|9.1.0|tcl")
+check_case(tcl_9_0_with_tk_8_6 9.0 "refuses Tcl and Tk 9.0 .*found tk 8.6.16"
+    "tcl9.0|9.0.1" "tk|8.6.16|tcl >= 8.6")
+check_case(tcl_8_6_with_tk_9_0 8.6 "refuses Tcl and Tk 8.6 .*found tk 9.0.1"
+    "tcl8.6|8.6.16" "tk|9.0.1|tcl >= 8.6")
+check_case(asked_for_9_1 9.1 "refuses builds on Tcl/Tk 8.6 or 9.0, not on TAKTISCHE_ZEIT_TK=9.1"
+    "tcl|9.1.0" "tk|9.1.0|tcl")
+check_case(none_installed 9.0 "refuses finds neither tcl9.0 nor tcl" "tk9.0|9.0.1")
+check_case(tk_naming_another_tcl 9.0 "refuses links the Tcl library tcl8.6"
+    "tcl9.0|9.0.1" "tk9.0|9.0.1||-ltcl9tk9.0 -ltcl8.6")
+
+if(failures GREATER 0)
+    message(FATAL_ERROR "${failures} cases failed")
 endif()
-string(REGEX REPLACE "[ \n]+" " " message "${log}")
-if(NOT message MATCHES "needs Tcl and Tk 8.6; pkg-config found tcl 9.0.1")
-    message(FATAL_ERROR "configuring failed without saying why:\n${log}")
-endif()
-message(STATUS "Tcl/Tk 9.0.1 refused: ${CMAKE_MATCH_0}")

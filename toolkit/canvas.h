@@ -3,8 +3,13 @@
 #include "toolkit/interp.h"
 
 #include <string>
+#include <tk.h>
 
 namespace tk {
+
+// The canvas widget at `path`, as Tk's canvas API takes it. Throws Error when `path` is not a
+// canvas.
+Tk_Canvas canvas_at(Interp& interp, std::string const& path);
 
 // Makes the canvas at `path` repaint the rectangle from (x1, y1) to (x2, y2), in canvas
 // coordinates, at its next redisplay, whatever its items cover. A canvas repaints only the

@@ -44,7 +44,7 @@ Obj Interp::eval(std::span<Obj const> words)
     objv.reserve(words.size());
     for (Obj const& word : words)
         objv.push_back(word.get());
-    if (Tcl_EvalObjv(m_interp, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL)
+    if (Tcl_EvalObjv(m_interp, static_cast<Tcl_Size>(objv.size()), objv.data(), TCL_EVAL_GLOBAL)
         != TCL_OK)
         throw_result();
     return Obj::share(Tcl_GetObjResult(m_interp));

@@ -15,7 +15,7 @@ Obj::Obj(char const* text)
 { }
 
 Obj::Obj(std::string_view text)
-    : Obj(Tcl_NewStringObj(text.data(), static_cast<int>(text.size())))
+    : Obj(Tcl_NewStringObj(text.data(), static_cast<Tcl_Size>(text.size())))
 { }
 
 Obj::Obj(std::string const& text)
@@ -34,7 +34,7 @@ Obj Obj::share(Tcl_Obj* obj)
 Obj Obj::bytes(std::string_view bytes)
 {
     return Obj(Tcl_NewByteArrayObj(
-        reinterpret_cast<unsigned char const*>(bytes.data()), static_cast<int>(bytes.size())));
+        reinterpret_cast<unsigned char const*>(bytes.data()), static_cast<Tcl_Size>(bytes.size())));
 }
 
 Obj Obj::list(std::initializer_list<Obj> elements)

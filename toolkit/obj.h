@@ -5,8 +5,8 @@
 #include <string_view>
 #include <tcl.h>
 
-// Tcl 9 counts lengths and list sizes in Tcl_Size, Tcl 8.6 in int.
-#if TCL_MAJOR_VERSION < 9
+// Tcl 9 counts lengths and words in Tcl_Size, Tcl 8.6 in int, without a name for it.
+#ifndef TCL_SIZE_MAX
 using Tcl_Size = int;
 #endif
 
