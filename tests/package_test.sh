@@ -1,54 +1,66 @@
 #!/bin/sh
 # The installed layout and the Debian package: the files a desktop and a software centre need,
-# in their places, and a package that lintian passes without errors or warnings.
+# in their places, and a package that lintian passes without errors or warnings. Each check
+# that fails says what it expected and what it found.
 set -u
 build=$1 prefix=$2
 status=0 passed=0 failed=0
+# check STATUS EXPECTED FOUND: counts the check named by what it expects, and on a non-zero
+# STATUS prints the expectation and what was found instead.
 check() {
-    if [ "$1" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; echo "FAIL: $2"; fi
+    if [ "$1" -eq 0 ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1)) status=1
+        printf 'FAIL: expected %s\n  found: %s\n' "$2" "$3"
+    fi
 }
 
 files="bin/taktische-zeit share/taktische-zeit/tolvi.png share/applications/taktische-zeit.desktop
 share/icons/hicolor/256x256/apps/taktische-zeit.png share/man/man1/taktische-zeit.1.gz
 share/doc/taktische-zeit/copyright share/doc/taktische-zeit/changelog.gz
 share/metainfo/org.example.taktische_zeit.metainfo.xml"
-missing=0
+missing=
 for file in $files; do
-    [ -f "$prefix/$file" ] || { echo "not installed: $file"; missing=1; }
+    [ -f "$prefix/$file" ] || missing="$missing $file"
 done
-check $missing "the installed layout"
+check "$([ -z "$missing" ]; echo $?)" "every file installed under $prefix" "missing:$missing"
 [ -x "$prefix/bin/taktische-zeit" ]
-check $? "bin/taktische-zeit is executable"
-desktop-file-validate "$prefix/share/applications/taktische-zeit.desktop"
-check $? "desktop entry"
-appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.example.taktische_zeit.metainfo.xml" >/dev/null
-check $? "AppStream metadata"
+check $? "bin/taktische-zeit executable" "$(ls -l "$prefix/bin/taktische-zeit" 2>&1)"
+found=$(desktop-file-validate "$prefix/share/applications/taktische-zeit.desktop" 2>&1)
+check $? "a desktop entry that desktop-file-validate passes" "$found"
+found=$(appstreamcli validate --no-net --pedantic \
+    "$prefix/share/metainfo/org.example.taktische_zeit.metainfo.xml" 2>&1)
+check $? "AppStream metadata that appstreamcli validate --no-net --pedantic passes" "$found"
 zcat "$prefix/share/man/man1/taktische-zeit.1.gz" | grep -q '^\.SH "EXIT STATUS"'
-check $? "manual page"
+check $? "a manual page with an EXIT STATUS section" "$(zcat "$prefix/share/man/man1/taktische-zeit.1.gz" 2>&1 | grep '^\.SH')"
 
 packages=$(mktemp -d)
 trap 'rm -rf "$packages"' EXIT
-(cd "$build" && cpack -G DEB -B "$packages" >"$packages/cpack.log" 2>&1) || cat "$packages/cpack.log"
+# Made as an ordinary user's login would make it: the umask must not reach the package's modes.
+(umask 0002 && cd "$build" && cpack -G DEB -B "$packages" >"$packages/cpack.log" 2>&1)
 deb=$(ls "$packages"/*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ]
-check $? "cpack made a .deb"
+check "$([ -n "$deb" ]; echo $?)" "cpack to make a .deb" "no .deb; cpack said: $(cat "$packages/cpack.log")"
 if [ -n "$deb" ]; then
     contents=$(dpkg-deb -c "$deb")
-    missing=0
+    missing=
     for file in $files; do
-        echo "$contents" | grep -q " ./usr/$file\$" || { echo "not in the package: $file"; missing=1; }
+        echo "$contents" | grep -q " ./usr/$file\$" || missing="$missing $file"
     done
-    check $missing "the package's files"
+    check "$([ -z "$missing" ]; echo $?)" "every file in the package" "missing:$missing"
+    # Made with umask 0002, so a mode that follows the umask shows here.
+    modes=$(echo "$contents" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/ { print $1, $6 }')
+    check "$([ -z "$modes" ]; echo $?)" "directories 0755, files 0644 or 0755 (made with umask 0002)" "$modes"
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "$depends" | grep -q 'libtk8\.6' && echo "$depends" | grep -q 'fonts-liberation'
-    check $? "dependencies on the Tk 8.6 runtime and the fonts: $depends"
-    [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 3 ]
-    check $? "an extended description"
+    check $? "dependencies on the Tk 8.6 runtime and fonts-liberation" "Depends: $depends"
+    lines=$(dpkg-deb -f "$deb" Description | wc -l)
+    check "$([ "$lines" -gt 3 ]; echo $?)" "an extended description of more than 3 lines" "$lines lines"
     lintian --fail-on error,warning "$deb" >"$packages/lintian.log" 2>&1
     code=$?
     # lintian warns when run as root, which CI is.
-    grep -v 'running with root privileges' "$packages/lintian.log"
-    check $code "lintian: no errors, no warnings"
+    check "$code" "lintian to find no errors and no warnings" \
+        "lintian exited with $code and said: $(grep -v 'running with root privileges' "$packages/lintian.log")"
 fi
 echo "package_test: $passed passed, $failed failed"
 exit $status
