@@ -34,7 +34,8 @@ install_missing_packages() {
 
 apt_get_install() {
     run_as_root apt-get update -q
-    run_as_root apt-get install -y -q --no-install-recommends "$@"
+    # A fresh machine may be installing its own updates: wait for the package database.
+    run_as_root apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "$@"
 }
 
 # Runs the command in the arguments as root, through sudo when not root already.
