@@ -33,11 +33,16 @@ install_missing_packages() {
 }
 
 apt_get_install() {
+    run_as_root apt-get update -q
+    # A fresh machine may be installing its own updates: wait for the package database.
+    run_as_root apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "$@"
+}
+
+# Runs the command in the arguments as root, through sudo when not root already.
+run_as_root() {
     local as_root=()
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-        --no-install-recommends "$@"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "$@"
 }
 
 # Configures and builds the build folder in the first argument, with the CMake options after
@@ -77,11 +82,38 @@ build_packages+=(librsvg2-bin)
 # What making and checking the Debian package needs on top.
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 # What the tests and the benchmark need on top (the package test among them).
-# fonts-urw-base35 is for one test: a face whose glyphs reach beyond their line height.
-test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev fonts-urw-base35
+# fonts-dejavu-core is the fallback in scripts/fonts.conf.
+test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev fonts-dejavu-core
     "${package_packages[@]}")
 # mandoc checks the manual page.
 test_packages+=(mandoc)
+
+# URW's base 35 fonts, for one test: a face whose glyphs reach beyond their line height. They
+# are unpacked from Debian's fonts-urw-base35 into the build tree, not installed, so that the
+# machine's fonts stay as they are ("Courier" would be URW's for every program).
+urw_fonts=$PWD/build/fonts/urw-base35/usr/share/fonts/opentype/urw-base35
+fetch_urw_fonts() {
+    [ -f "$urw_fonts/NimbusMonoPS-Regular.otf" ] && return 0
+    echo "Unpacking fonts-urw-base35 into build/fonts (log: build/logs/urw-fonts.log)"
+    quietly urw-fonts unpack_package fonts-urw-base35 "$PWD/build/fonts/urw-base35"
+}
+
+# Downloads the Debian package named first (refreshing the package lists once if the archive no
+# longer has the version they name) and unpacks its files into the folder named second.
+unpack_package() {
+    local package=$1 folder=$2
+    local download
+    download=$(mktemp -d)
+    (cd "$download" && apt-get download "$package") || {
+        run_as_root apt-get update -q
+        (cd "$download" && apt-get download "$package")
+    } || { rm -rf "$download"; return 1; }
+    local status=0
+    rm -rf "$folder"
+    mkdir -p "$folder" && dpkg-deb -x "$download"/*.deb "$folder" || status=$?
+    rm -rf "$download"
+    return $status
+}
 
 # Runs the command in the arguments under a virtual X server of its own: a 4K screen (or the
 # XVFB_SCREEN given, such as 1920x1080x24) at

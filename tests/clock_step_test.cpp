@@ -148,6 +148,10 @@ long pixels_a_full_repaint_changes(tk::Interp& interp, std::string const& canvas
 
 TEST_F(ClockStep, NewMinuteAndNewSizeLeaveNothingOfTheOldDigits)
 {
+    // Run for a face of its own (COURIER_FAMILY), the test must draw in it: in another face it
+    // would pass without looking at the one it is for.
+    if (char const* family = std::getenv("COURIER_FAMILY"))
+        ASSERT_EQ(eval({ "font", "actual", "Courier", "-family" }), family);
     // Full screen, where the sliver showed.
     eval({ "wm", "geometry", ".", "+0+0" });
     resize(3840, 2160);

@@ -1,11 +1,19 @@
 #!/bin/sh
 # The installed layout and the Debian package: the files a desktop and a software centre need,
-# in their places, and a package that lintian passes without errors or warnings.
+# in their places, and a package that lintian passes without errors or warnings. Each check
+# that fails says what it expected and what it found.
 set -u
 build=$1 prefix=$2 tk_version=$3
 status=0 passed=0 failed=0
+# check STATUS EXPECTED FOUND: counts the check named by what it expects, and on a non-zero
+# STATUS prints the expectation and what was found instead.
 check() {
-    if [ "$1" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; echo "FAIL: $2"; fi
+    if [ "$1" -eq 0 ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1)) status=1
+        printf 'FAIL: expected %s\n  found: %s\n' "$2" "$3"
+    fi
 }
 
 # The icons' contents are icon_files_test's.
@@ -16,67 +24,73 @@ share/metainfo/org.example.taktische_zeit.metainfo.xml"
 for size in 16 24 32 48 64 128 256 512; do
     files="$files share/icons/hicolor/${size}x$size/apps/taktische-zeit.png"
 done
-missing=0
+missing=
 for file in $files; do
-    [ -f "$prefix/$file" ] || { echo "not installed: $file"; missing=1; }
+    [ -f "$prefix/$file" ] || missing="$missing $file"
 done
-check $missing "the installed layout"
+check "$([ -z "$missing" ]; echo $?)" "every file installed under $prefix" "missing:$missing"
 [ -x "$prefix/bin/taktische-zeit" ]
-check $? "bin/taktische-zeit is executable"
+check $? "bin/taktische-zeit executable" "$(ls -l "$prefix/bin/taktische-zeit" 2>&1)"
+
 entry=$prefix/share/applications/taktische-zeit.desktop
-desktop-file-validate "$entry"
-check $? "desktop entry"
+found=$(desktop-file-validate "$entry" 2>&1)
+check $? "a desktop entry that desktop-file-validate passes" "$found"
 # A desktop's search finds it by English words, and in German by German ones.
 for key in GenericName Comment Keywords; do
     grep -q "^$key=" "$entry" && grep -q "^$key\[de\]=" "$entry"
-    check $? "desktop entry: $key in English and German"
+    check $? "the desktop entry's $key in English and German" "$(grep "^$key" "$entry")"
 done
 grep -q '^Keywords=clock;time;tactical;' "$entry"
-check $? "desktop entry: found by clock, time and tactical"
+check $? "a desktop entry found by clock, time and tactical" "$(grep '^Keywords=' "$entry")"
+
 metainfo=$prefix/share/metainfo/org.example.taktische_zeit.metainfo.xml
-appstreamcli validate --no-net --pedantic "$metainfo"
-check $? "AppStream metadata"
+found=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1)
+check $? "AppStream metadata that appstreamcli validate --no-net --pedantic passes" "$found"
 for element in summary p caption; do
     grep -q "<$element xml:lang=\"de\">" "$metainfo"
-    check $? "AppStream metadata: $element in German"
+    check $? "the AppStream metadata's $element in German" "none"
 done
 grep -q '<binary>taktische-zeit</binary>' "$metainfo"
-check $? "AppStream metadata: provides the program"
+check $? "AppStream metadata that provides the program" "no <binary>taktische-zeit</binary>"
+
 # Named as a page of section 1, which mandoc holds the page's own header to.
 manual=$(mktemp --suffix=.1)
 zcat "$prefix/share/man/man1/taktische-zeit.1.gz" >"$manual"
-mandoc -Tlint "$manual"
-check $? "manual page: mandoc finds nothing to remark"
+found=$(mandoc -Tlint "$manual" 2>&1)
+check $? "a manual page in which mandoc -Tlint finds nothing to remark" "$found"
 grep -q '^\.SH "EXIT STATUS"' "$manual" && grep -q '^\.SH FILES' "$manual"
-check $? "manual page: exit status and files"
+check $? "a manual page with EXIT STATUS and FILES sections" "$(grep '^\.SH' "$manual")"
 rm -f "$manual"
 
 packages=$(mktemp -d)
 trap 'rm -rf "$packages"' EXIT
-(cd "$build" && cpack -G DEB -B "$packages" >"$packages/cpack.log" 2>&1) || cat "$packages/cpack.log"
+# Made as an ordinary user's login would make it: the umask must not reach the package's modes.
+(umask 0002 && cd "$build" && cpack -G DEB -B "$packages" >"$packages/cpack.log" 2>&1)
 deb=$(ls "$packages"/*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ]
-check $? "cpack made a .deb"
+check "$([ -n "$deb" ]; echo $?)" "cpack to make a .deb" "no .deb; cpack said: $(cat "$packages/cpack.log")"
 if [ -n "$deb" ]; then
     contents=$(dpkg-deb -c "$deb")
-    missing=0
+    missing=
     for file in $files; do
-        echo "$contents" | grep -q " ./usr/$file\$" || { echo "not in the package: $file"; missing=1; }
+        echo "$contents" | grep -q " ./usr/$file\$" || missing="$missing $file"
     done
-    check $missing "the package's files"
+    check "$([ -z "$missing" ]; echo $?)" "every file in the package" "missing:$missing"
+    # Made with umask 0002, so a mode that follows the umask shows here.
+    modes=$(echo "$contents" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/ { print $1, $6 }')
+    check "$([ -z "$modes" ]; echo $?)" "directories 0755, files 0644 or 0755 (made with umask 0002)" "$modes"
     depends=$(dpkg-deb -f "$deb" Depends)
     # The runtime of the one Tcl/Tk the program is built on, and none of another version.
     tcl_tk=$(echo "$depends" | grep -oE 'lib(tcl|tk)[0-9.]*[0-9]' | sort -u | tr '\n' ' ')
     [ "$tcl_tk" = "libtcl$tk_version libtk$tk_version " ] \
         && echo "$depends" | grep -q 'fonts-liberation'
-    check $? "dependencies on the Tcl/Tk $tk_version runtime and the fonts: $depends"
-    [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 3 ]
-    check $? "an extended description"
+    check $? "dependencies on the Tcl/Tk $tk_version runtime and fonts-liberation" "Depends: $depends"
+    lines=$(dpkg-deb -f "$deb" Description | wc -l)
+    check "$([ "$lines" -gt 3 ]; echo $?)" "an extended description of more than 3 lines" "$lines lines"
     lintian --fail-on error,warning "$deb" >"$packages/lintian.log" 2>&1
     code=$?
     # lintian warns when run as root, which CI is.
-    grep -v 'running with root privileges' "$packages/lintian.log"
-    check $code "lintian: no errors, no warnings"
+    check "$code" "lintian to find no errors and no warnings" \
+        "lintian exited with $code and said: $(grep -v 'running with root privileges' "$packages/lintian.log")"
 fi
 echo "package_test: $passed passed, $failed failed"
 exit $status
