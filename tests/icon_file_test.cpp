@@ -3,6 +3,7 @@
 
 #include "resources/icon_file.h"
 #include "support/png_bytes.h"
+#include "support/scratch_folder.h"
 
 #include <chrono>
 #include <csignal>
@@ -23,14 +24,6 @@ namespace {
 
 class IconFile : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        scratch = fs::path(testing::TempDir()) / ("icon_file_test_" + std::to_string(getpid()));
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
-    }
-    void TearDown() override { fs::remove_all(scratch); }
-
     fs::path file_of(std::uintmax_t size)
     {
         fs::path path = scratch / ("file_of_" + std::to_string(size));
@@ -49,7 +42,8 @@ protected:
         }
     }
 
-    fs::path scratch;
+    ScratchFolder scratch_folder { "icon_file_test" };
+    fs::path const& scratch = scratch_folder.path;
 };
 
 TEST_F(IconFile, ReadsUpToItsBoundAndNotOneByteMore)

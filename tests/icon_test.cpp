@@ -3,6 +3,7 @@
 
 #include "support/png_bytes.h"
 #include "support/running_program.h"
+#include "support/scratch_folder.h"
 #include "toolkit/interp.h"
 
 #include <cmath>
@@ -26,14 +27,6 @@ char const* const a_directory
 
 class Icon : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        scratch = fs::path(testing::TempDir()) / ("icon_test_" + std::to_string(getpid()));
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
-    }
-    void TearDown() override { fs::remove_all(scratch); }
-
     fs::path folder(std::string const& name)
     {
         fs::path path = scratch / name;
@@ -76,7 +69,8 @@ protected:
         return reason;
     }
 
-    fs::path scratch;
+    ScratchFolder scratch_folder { "icon_test" };
+    fs::path const& scratch = scratch_folder.path;
 };
 
 TEST_F(Icon, GoodFileGivesTheWindowItsIconAndNoOutput)

@@ -2,6 +2,7 @@
 
 #include "resources/resource_path.h"
 #include "resources/window_icon.h"
+#include "support/scratch_folder.h"
 #include "toolkit/interp.h"
 
 #include <filesystem>
@@ -18,8 +19,6 @@ class ResourcePath : public testing::Test {
 protected:
     void SetUp() override
     {
-        scratch = fs::path(testing::TempDir()) / ("resource_path_test_" + std::to_string(getpid()));
-        fs::create_directories(scratch);
         previous = fs::current_path();
         fs::current_path(scratch);
         fs::copy_file(GOOD_ICON, scratch / "tolvi.png");
@@ -28,7 +27,6 @@ protected:
     {
         resources::set_resource_directory(resources::working_directory);
         fs::current_path(previous);
-        fs::remove_all(scratch);
     }
 
     // What the icon step writes to standard output.
@@ -42,7 +40,9 @@ protected:
     }
 
     tk::Interp interp { "taktische-zeit" };
-    fs::path scratch, previous;
+    ScratchFolder scratch_folder { "resource_path_test" };
+    fs::path const& scratch = scratch_folder.path;
+    fs::path previous;
 };
 
 TEST_F(ResourcePath, TheWorkingDirectoryUnlessPackaged)
