@@ -14,8 +14,9 @@ int run_taktische_zeit(bool answer_send)
     try {
         tk::Interp interp("taktische-zeit");
         // Before the window is shown: without its command, Tk takes the program's name off the
-        // display's list of interpreters and answers no send.
-        if (!answer_send)
+        // display's list of interpreters and answers no send. (Tk may have no send at all, as
+        // on some systems.)
+        if (!answer_send && !interp.eval({ "info", "commands", "send" }).text().empty())
             interp.eval({ "rename", "send", "" });
         tk::ErrorReport window_system_errors(interp);
         tk::BackgroundErrorReport event_errors(interp);
