@@ -37,11 +37,13 @@ if(NOT TCL_MODULE_NAME STREQUAL "tcl")
     file(WRITE ${tcl_alias_directory}/tcl.pc "Name: tcl\n"
         "Description: the Tcl that pkg-config names ${TCL_MODULE_NAME}\n"
         "Version: ${TCL_VERSION}\nRequires: ${TCL_MODULE_NAME}\n")
-    if(DEFINED ENV{PKG_CONFIG_PATH} AND NOT "$ENV{PKG_CONFIG_PATH}" STREQUAL "")
-        set(ENV{PKG_CONFIG_PATH} "${tcl_alias_directory}:$ENV{PKG_CONFIG_PATH}")
-    else()
-        set(ENV{PKG_CONFIG_PATH} "${tcl_alias_directory}")
+    set(pkg_config_path ${tcl_alias_directory})
+    if(DEFINED ENV{PKG_CONFIG_PATH})
+        if(NOT "$ENV{PKG_CONFIG_PATH}" STREQUAL "")
+            string(APPEND pkg_config_path ":$ENV{PKG_CONFIG_PATH}")
+        endif()
     endif()
+    set(ENV{PKG_CONFIG_PATH} "${pkg_config_path}")
 endif()
 find_tcl_tk_module(TK tk)
 

@@ -3,10 +3,10 @@
 // file it names steps this process's wall clock by that much.
 
 #include "support/clock_fixture.h"
+#include "support/window_pixels.h"
 #include "tactical_time/tactical_time.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -119,19 +119,10 @@ nanoseconds shift_to_just_before_a_minute(milliseconds lead)
 long pixels_a_full_repaint_changes(tk::Interp& interp, std::string const& canvas)
 {
     Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
-    auto window = static_cast<Window>(std::strtoul(
-        std::string(interp.eval({ "winfo", "id", canvas }).text()).c_str(), nullptr, 0));
+    Window window = window_id(interp, canvas);
     int width = interp.eval_int({ "winfo", "width", canvas });
     int height = interp.eval_int({ "winfo", "height", canvas });
-    auto shown = [&] {
-        XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
-        std::vector<unsigned long> pixels;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                pixels.push_back(XGetPixel(image, x, y));
-        XDestroyImage(image);
-        return pixels;
-    };
+    auto shown = [&] { return window_pixels(display, window, 0, 0, width, height); };
     auto before = shown();
     // The whole canvas exposed, as when a window above it goes away: Tk repaints all of it.
     XClearArea(display, window, 0, 0, 0, 0, True);
@@ -150,8 +141,9 @@ TEST_F(ClockStep, NewMinuteAndNewSizeLeaveNothingOfTheOldDigits)
 {
     // Run for a face of its own (COURIER_FAMILY), the test must draw in it: in another face it
     // would pass without looking at the one it is for.
-    if (char const* family = std::getenv("COURIER_FAMILY"))
+    if (char const* family = std::getenv("COURIER_FAMILY")) {
         ASSERT_EQ(eval({ "font", "actual", "Courier", "-family" }), family);
+    }
     // Full screen, where the sliver showed.
     eval({ "wm", "geometry", ".", "+0+0" });
     resize(3840, 2160);

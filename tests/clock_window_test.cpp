@@ -5,6 +5,7 @@
 #include "support/font_sorts.h"
 #include "support/one_by_one_fitting.h"
 #include "support/window_damage.h"
+#include "support/window_pixels.h"
 #include "tactical_time/tactical_time.h"
 #include "toolkit/canvas.h"
 #include "toolkit/font.h"
@@ -161,7 +162,8 @@ TEST_P(ZoneChoice, HidesTheSelectionForGoodAndStartsTheClock)
     EXPECT_EQ(eval_int({ "winfo", "ismapped", app->version_label }), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, ZoneChoice, testing::Values("A", "B", "Z"));
+INSTANTIATE_TEST_SUITE_P(Zones, ZoneChoice, testing::Values("A", "B", "Z"),
+    [](auto const& info) { return std::string(info.param); });
 
 TEST_F(SelectionScreen, TheZoneIsChosenOnceWithTheMouseOrTheKeyboard)
 {
@@ -368,7 +370,7 @@ TEST_F(ClockFace, ARefreshThatChangesNothingCostsOneFontAndNoDrawing)
     for (auto [w, h] : { std::pair(800, 267), std::pair(3840, 2160), std::pair(1111, 333) }) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         resize(w, h);
-        WindowDamage damage(std::strtoul(eval({ "winfo", "id", app->canvas }).c_str(), nullptr, 0));
+        WindowDamage damage(window_id(interp, app->canvas));
         // What the resize drew, or an exposure, may come in late on a busy machine: a refresh
         // is held to drawing nothing when it does so in one of three tries, each after a
         // quiet moment. A refresh that changes an item draws every time.
@@ -399,7 +401,7 @@ TEST_F(ClockFace, ARefreshThatChangesNothingCostsOneFontAndNoDrawing)
 TEST_F(ClockFace, ANewSizeStillRedrawsTheFace)
 {
     resize(800, 267);
-    WindowDamage damage(std::strtoul(eval({ "winfo", "id", app->canvas }).c_str(), nullptr, 0));
+    WindowDamage damage(window_id(interp, app->canvas));
     int size = shown_font_size();
     resize(1600, 533);
     EXPECT_GT(shown_font_size(), size);

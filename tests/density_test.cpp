@@ -7,10 +7,10 @@
 #include "clock_window/font_fitting.h"
 #include "support/clock_fixture.h"
 #include "support/one_by_one_fitting.h"
+#include "support/window_pixels.h"
 #include "toolkit/font.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <cstdlib>
 #include <map>
 #include <tk.h>
@@ -76,22 +76,13 @@ protected:
     {
         settle();
         Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
-        auto window
-            = static_cast<Window>(std::strtoul(eval({ "winfo", "id", "." }).c_str(), nullptr, 0));
+        Window window = window_id(interp, ".");
         box = { std::max(box.left, 0), std::max(box.top, 0),
             std::min(box.right, eval_int({ "winfo", "width", "." })),
             std::min(box.bottom, eval_int({ "winfo", "height", "." })) };
-        Picture picture { box, {} };
-        XImage* image = XGetImage(display, window, box.left, box.top, box.right - box.left,
-            box.bottom - box.top, AllPlanes, ZPixmap);
-        if (!image)
-            return picture;
-        for (int y = 0; y < box.bottom - box.top; ++y) {
-            for (int x = 0; x < box.right - box.left; ++x)
-                picture.pixels.push_back(XGetPixel(image, x, y));
-        }
-        XDestroyImage(image);
-        return picture;
+        return { box,
+            window_pixels(display, window, box.left, box.top, box.right - box.left,
+                box.bottom - box.top) };
     }
 
     int dpi = std::atoi(std::getenv("TEST_DPI") ? std::getenv("TEST_DPI") : "0");

@@ -2,25 +2,16 @@
 // decodes whole, of its size, transparent around the tile and in the clock's colours. Tk decodes
 // them, as it does the window icon; no window is shown.
 
+#include "support/file_contents.h"
 #include "toolkit/interp.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string file_contents(fs::path const& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 struct IconFile {
     char const* path; // under the installed prefix
@@ -34,7 +25,7 @@ void PrintTo(IconFile const& file, std::ostream* out)
 
 class InstalledIcon : public testing::TestWithParam<IconFile> { };
 
-TEST_P(InstalledIcon, DecodesWholeAtItsSizeWithATransparentSurround)
+TEST_P(InstalledIcon, DecodesWholeOnAClearSurround)
 {
     auto [path, size] = GetParam();
     tk::Interp interp("icon-files-test");

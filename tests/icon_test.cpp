@@ -1,15 +1,19 @@
 // The window icon, end to end: the real program started in a working directory, with good and
 // bad icon files, as built and as installed.
 
+#include "support/file_contents.h"
 #include "support/png_bytes.h"
 #include "support/running_program.h"
 #include "support/scratch_folder.h"
 #include "toolkit/interp.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 
 // Last: its macros clash with names in the headers above.
@@ -118,11 +122,31 @@ void write_png_of(fs::path const& path, std::uint64_t pixels)
     interp.eval({ image, "write", path.string(), "-format", "png" });
 }
 
-std::string file_contents(fs::path const& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+// An environment variable set for as long as this lives, and put back as it was when it goes,
+// however the test ends.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(char const* name, char const* value)
+        : m_name(name)
+    {
+        if (char const* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value, 1);
+    }
+    ~EnvironmentVariable()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    EnvironmentVariable(EnvironmentVariable const&) = delete;
+    EnvironmentVariable& operator=(EnvironmentVariable const&) = delete;
+
+private:
+    char const* m_name;
+    std::optional<std::string> m_old;
+};
 
 void write(fs::path const& path, std::string const& bytes)
 {
@@ -293,7 +317,7 @@ TEST_F(Icon, FolderNamesInTheSystemsEncodingAndAGoneWorkingDirectory)
 {
     // Names come from the system as bytes; in the C locale a name that is not ASCII is no
     // text Tcl would read as the same name.
-    setenv("LC_ALL", "C", 1);
+    EnvironmentVariable locale("LC_ALL", "C");
     fs::path directory = folder("\xc3\x9c"
                                 "bung-\xc3\xa4");
     fs::copy_file(GOOD_ICON, directory / "tolvi.png");
@@ -309,7 +333,6 @@ TEST_F(Icon, FolderNamesInTheSystemsEncodingAndAGoneWorkingDirectory)
     ASSERT_TRUE(window) << clock.errors();
     expect_one_warning(clock.output(), "couldn't find the working directory: no such file");
     EXPECT_EQ(clock.close(*window), 0);
-    unsetenv("LC_ALL");
 }
 
 class InstalledIcon : public Icon {

@@ -1,12 +1,55 @@
 #!/usr/bin/env bash
-# Runs the test program in the arguments after the first under an X server of its own, whose
-# screen has the density given first, in dots per inch; the program finds it in TEST_DPI. The
-# screen is 4K unless TEST_SCREEN gives another (1920x1080x24); the fonts are the package's
-# unless TEST_FONTCONFIG_FILE names another configuration.
+# Runs the test program in the arguments after the first under a virtual X server of its own, so
+# that no other test's window lies on the windows whose pixels it reads. The screen is 4K unless
+# TEST_SCREEN gives another (1920x1080x24), at TEST_DPI dots per inch (96 unless set), which the
+# program finds in TEST_DPI too. The fonts are those of the configuration named first (the
+# package's), unless TEST_FONTCONFIG_FILE names another: never the machine's own.
+#
+#   own_x_server.sh FONTS_CONF PROGRAM [ARGUMENTS...]
+#
+# The server picks a free display and tells it once it accepts clients, so that nothing races
+# its start; it does not reset when its last client leaves (which would refuse the next one for
+# a moment). It stops however this script ends: at its exit, at a signal, and (through the
+# parent-death signal) when the script is killed outright, as CTest does at a timeout.
 set -euo pipefail
-dpi=$1
+fonts=$1
 shift
-cd "$(dirname "$0")/.."
-source scripts/common.sh
-XVFB_SCREEN=${TEST_SCREEN:-3840x2160x24} XVFB_DPI=$dpi TEST_DPI=$dpi run_under_xvfb \
-    env ${TEST_FONTCONFIG_FILE:+FONTCONFIG_FILE=$TEST_FONTCONFIG_FILE} "$@"
+# Listing a program's tests needs no display (gtest_discover_tests does so at build time).
+if [ "${2:-}" = --gtest_list_tests ]; then
+    exec "$@"
+fi
+
+server= program= scratch=
+stop() {
+    local pid
+    for pid in $program $server; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    [ -z "$scratch" ] || rm -rf "$scratch"
+}
+trap stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+scratch=$(mktemp -d)
+mkfifo "$scratch/display"
+dpi=${TEST_DPI:-96}
+setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${TEST_SCREEN:-3840x2160x24}" -dpi "$dpi" \
+    -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/server.log" &
+server=$!
+display=
+# The server writes its display once it is ready, or closes the pipe unwritten when it fails.
+if ! read -r -t 30 display <"$scratch/display" || [ -z "$display" ]; then
+    echo "own_x_server.sh: Xvfb did not start:" >&2
+    cat "$scratch/server.log" >&2
+    exit 1
+fi
+
+# The program runs in the background so that a signal to this script is handled at once.
+DISPLAY=:$display TEST_DPI=$dpi FONTCONFIG_FILE=${TEST_FONTCONFIG_FILE:-$fonts} "$@" &
+program=$!
+status=0
+wait "$program" || status=$?
+program=
+exit $status

@@ -34,10 +34,46 @@ protected:
         if (!window)
             return nullptr;
         clock->window = *window;
+        clock_display = clock->program.display();
         clock->program.click_zone_b(*window);
         EXPECT_TRUE(clock->program.wait_for_clock_face(*window));
         return clock;
     }
+
+    // Whether `holds` comes true within a few seconds, asked every few milliseconds.
+    template <typename Condition> static bool eventually(Condition holds)
+    {
+        auto deadline = steady_clock::now() + seconds(5);
+        while (!holds()) {
+            if (steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(milliseconds(5));
+        }
+        return true;
+    }
+
+    // Whether a window inside `window` (the clock's face) is `width` wide: Tk has laid the
+    // window out at that width, and draws it next.
+    bool has_inner_window_as_wide(Window window, int width)
+    {
+        Display* display = clock_display;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return false;
+        bool found = false;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            found = (XGetWindowAttributes(display, children[i], &attributes)
+                        && attributes.width == width)
+                || has_inner_window_as_wide(children[i], width);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    Display* clock_display = nullptr;
 
     static int lines(std::string const& text)
     {
@@ -53,7 +89,11 @@ TEST_F(XErrors, EachKindOfErrorIsReportedOnceAndTheClockGoesOn)
     // server can make: each redraw is refused, once for each of these sizes.
     for (int width : { 40000, 41000, 42000 }) {
         clock->program.move_and_resize(clock->window, width, 300);
-        std::this_thread::sleep_for(milliseconds(700));
+        ASSERT_TRUE(eventually([&] { return has_inner_window_as_wide(clock->window, width); }))
+            << "Tk never took the width " << width;
+        ASSERT_TRUE(eventually([&] {
+            return clock->program.errors().find("BadAlloc") != std::string::npos;
+        })) << "no refusal reported at " << width << ": " << clock->program.errors();
     }
     ASSERT_FALSE(clock->program.has_exited()) << clock->program.errors();
     std::string errors = clock->program.errors();

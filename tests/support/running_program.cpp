@@ -1,6 +1,7 @@
 #include "support/running_program.h"
 
 #include "clock_window/taktische_zeit_app.h"
+#include "support/window_pixels.h"
 
 #include <X11/Xlib.h>
 
@@ -236,12 +237,8 @@ std::optional<unsigned long> RunningProgram::number_property(Window window, char
 // The colour of one pixel of the window as the screen shows it.
 static unsigned long pixel_at(Display* display, Window window, int x, int y)
 {
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return 0;
-    unsigned long pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    return pixel;
+    auto pixels = window_pixels(display, window, x, y, 1, 1);
+    return pixels.empty() ? 0 : pixels.front();
 }
 
 void RunningProgram::move_and_resize(Window window, int width, int height)
@@ -286,20 +283,11 @@ bool RunningProgram::wait_for_clock_face(Window window)
     while (steady_clock::now() < deadline && !has_exited()) {
         XWindowAttributes attributes;
         XGetWindowAttributes(m_display, window, &attributes);
-        if (XImage* image = XGetImage(
-                m_display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)) {
-            bool lime = false, yellow = false;
-            for (int y = 0; y < attributes.height; ++y) {
-                for (int x = 0; x < attributes.width; ++x) {
-                    unsigned long pixel = XGetPixel(image, x, y);
-                    lime = lime || pixel == 0x00ff00;
-                    yellow = yellow || pixel == 0xffff00;
-                }
-            }
-            XDestroyImage(image);
-            if (lime && yellow)
-                return true;
-        }
+        auto pixels
+            = window_pixels(m_display, window, 0, 0, attributes.width, attributes.height);
+        if (std::find(pixels.begin(), pixels.end(), 0x00ff00) != pixels.end()
+            && std::find(pixels.begin(), pixels.end(), 0xffff00) != pixels.end())
+            return true;
         std::this_thread::sleep_for(milliseconds(50));
     }
     return false;

@@ -7,9 +7,13 @@
 WindowDamage::WindowDamage(Window window)
     : m_display(XOpenDisplay(nullptr))
 {
+    if (!m_display)
+        throw std::runtime_error("cannot open the display");
     int error_base = 0;
-    if (!m_display || !XDamageQueryExtension(m_display, &m_event_base, &error_base))
+    if (!XDamageQueryExtension(m_display, &m_event_base, &error_base)) {
+        XCloseDisplay(m_display);
         throw std::runtime_error("the X server has no DAMAGE extension");
+    }
     m_damage = XDamageCreate(m_display, window, XDamageReportRawRectangles);
     XSync(m_display, False);
 }
