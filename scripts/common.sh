@@ -1,25 +1,28 @@
+# shellcheck shell=bash
 # Sourced by the other scripts, from the top of the repository.
 
 # Each step prints one line; what its tools print goes to a log in build/logs, shown only when
 # the step fails.
 log_directory=$PWD/build/logs
 
-# Runs the command in the arguments as the step named by the first, with its output in the log
-# of that name.
+# Runs the command in the arguments after the first two as the step that the second describes
+# ("installing packages"), with its output in the log that the first names. When it fails, says
+# so in one line with the log's path, and shows the log.
 quietly() {
-    local name=$1
-    shift
+    local name=$1 description=$2
+    shift 2
     mkdir -p "$log_directory"
     local log=$log_directory/$name.log
     if ! "$@" >"$log" 2>&1; then
-        echo "FAILED: $*"
+        echo "FAILED: $description (log: build/logs/$name.log)"
         cat "$log"
         return 1
     fi
 }
 
 # Installs the Debian packages named in the arguments that are not installed yet, through sudo
-# when not run as root.
+# when not run as root. Each script keeps the log of its own installs (install-test.log for
+# scripts/test).
 install_missing_packages() {
     local missing=()
     local package
@@ -28,8 +31,10 @@ install_missing_packages() {
             || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing ${missing[*]} (log: build/logs/install.log)"
-    quietly install apt_get_install "${missing[@]}"
+    local log
+    log=install-$(basename "$0")
+    echo "Installing ${missing[*]} (log: build/logs/$log.log)"
+    quietly "$log" "installing packages" apt_get_install "${missing[@]}"
 }
 
 apt_get_install() {
@@ -52,22 +57,33 @@ build() {
     local name
     name=$(basename "$folder")
     echo "Building $folder (log: build/logs/$name.log)"
-    quietly "$name" configure_and_build "$@"
+    quietly "$name" "building $folder" configure_and_build "$@"
 }
 
 configure_and_build() {
     local folder=$1
     shift
     cmake -S . -B "$folder" -DTAKTISCHE_ZEIT_TK="$tk_version" "$@"
+    # shellcheck disable=SC2086 # BUILD_TARGETS is a list of targets, split into words.
     cmake --build "$folder" --parallel "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
 }
 
 # The Tcl/Tk to build on: 8.6, or 9.0 when TAKTISCHE_ZEIT_TK says so, in build folders of its
 # own (build/test-tk9.0 beside build/test). Debian's tcl9.0 pkg-config file asks for libtommath.
 tk_version=${TAKTISCHE_ZEIT_TK:-8.6}
+# shellcheck disable=SC2034 # tk_suffix is for the scripts that source this file.
 case $tk_version in
 8.6) tk_packages=(tcl8.6-dev tk8.6-dev) tk_suffix= ;;
-9.0) tk_packages=(tcl9.0-dev libtommath-dev tk9.0-dev) tk_suffix=-tk9.0 ;;
+9.0)
+    tk_packages=(tcl9.0-dev libtommath-dev tk9.0-dev) tk_suffix=-tk9.0
+    # Debian has Tcl/Tk 9.0 from release 13 (trixie) on; testing and unstable name no number.
+    debian_release=$(. /etc/os-release && if [ "${ID:-}" = debian ]; then echo "${VERSION_ID:-}"; fi)
+    if [ -n "$debian_release" ] && [ "$debian_release" -lt 13 ]; then
+        echo "TAKTISCHE_ZEIT_TK=9.0: Tcl/Tk 9.0 needs Debian 13 or later;" \
+            "this is Debian $debian_release" >&2
+        exit 1
+    fi
+    ;;
 *)
     echo "TAKTISCHE_ZEIT_TK is $tk_version; the clock builds on Tcl/Tk 8.6 or 9.0" >&2
     exit 1
@@ -95,7 +111,8 @@ urw_fonts=$PWD/build/fonts/urw-base35/usr/share/fonts/opentype/urw-base35
 fetch_urw_fonts() {
     [ -f "$urw_fonts/NimbusMonoPS-Regular.otf" ] && return 0
     echo "Unpacking fonts-urw-base35 into build/fonts (log: build/logs/urw-fonts.log)"
-    quietly urw-fonts unpack_package fonts-urw-base35 "$PWD/build/fonts/urw-base35"
+    quietly urw-fonts "unpacking fonts-urw-base35" unpack_package fonts-urw-base35 \
+        "$PWD/build/fonts/urw-base35"
 }
 
 # Downloads the Debian package named first (refreshing the package lists once if the archive no
@@ -115,25 +132,12 @@ unpack_package() {
     return $status
 }
 
-# Runs the command in the arguments under a virtual X server of its own: a 4K screen (or the
-# XVFB_SCREEN given, such as 1920x1080x24) at
-# XVFB_DPI (96 unless set), so that the sizes the clock sees are those of a real display, and
-# with only the fonts that the package brings (scripts/fonts.conf). The server picks a free
-# display number and tells it once it accepts clients, so that nothing races its start; it does
-# not reset when its last client leaves, which would refuse the next one for a moment.
+# Runs the command in the arguments under a virtual X server of its own (tests/own_x_server.sh,
+# which stops it however the command ends): a 4K screen (or the XVFB_SCREEN given, such as
+# 1920x1080x24) at XVFB_DPI (96 unless set), so that the sizes the clock sees are those of a real
+# display, and with only the fonts that the package brings (scripts/fonts.conf). The command
+# finds the server's process id in XSERVER_PID.
 run_under_xvfb() {
-    local ready
-    ready=$(mktemp -u)
-    mkfifo "$ready"
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-3840x2160x24}" -dpi "${XVFB_DPI:-96}" -nolisten tcp -noreset \
-        3>"$ready" 2>/dev/null &
-    local server=$!
-    local display
-    read -r display <"$ready"
-    rm -f "$ready"
-    local status=0
-    DISPLAY=:$display XSERVER_PID=$server FONTCONFIG_FILE=$PWD/scripts/fonts.conf "$@" || status=$?
-    kill "$server"
-    wait "$server" 2>/dev/null || true
-    return $status
+    TEST_SCREEN=${XVFB_SCREEN:-3840x2160x24} TEST_DPI=${XVFB_DPI:-96} TEST_FONTCONFIG_FILE="" \
+        bash "$PWD/tests/own_x_server.sh" "$PWD/scripts/fonts.conf" "$@"
 }

@@ -1,7 +1,8 @@
-# Configures the project as CMake would for macOS, without compiling (there is no Apple
-# toolchain here), and reads from CMake's file API which sources and libraries each target of
-# the program would use there: none of the X11 code or the X library, and the macOS
-# counterparts in their place.
+# Configures the project as CMake would for macOS with its default options, as a plain
+# `cmake -S . -B build` there does, without compiling (there is no Apple toolchain here), and
+# reads from CMake's file API which sources and libraries each target would use there: none of
+# the X11 code or the X library (so neither the tests nor the benchmarks, which run on Xvfb),
+# and the macOS counterparts in their place.
 #
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DTAKTISCHE_ZEIT_TK=... -P apple_build_check.cmake
 
@@ -10,8 +11,7 @@ file(MAKE_DIRECTORY ${WORK_DIR}/.cmake/api/v1/query)
 file(TOUCH ${WORK_DIR}/.cmake/api/v1/query/codemodel-v2)
 execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR} -DCMAKE_SYSTEM_NAME=Darwin
-        -DCMAKE_CXX_COMPILER_WORKS=ON -DBUILD_TESTING=OFF -DTAKTISCHE_ZEIT_BENCHMARKS=OFF
-        -DTAKTISCHE_ZEIT_TK=${TAKTISCHE_ZEIT_TK}
+        -DCMAKE_CXX_COMPILER_WORKS=ON -DTAKTISCHE_ZEIT_TK=${TAKTISCHE_ZEIT_TK}
     RESULT_VARIABLE configured OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(NOT configured EQUAL 0)
     message(FATAL_ERROR "configuring for macOS failed:\n${log}")

@@ -19,7 +19,8 @@ if [ "${2:-}" = --gtest_list_tests ]; then
     exec "$@"
 fi
 
-server= program= scratch=
+server="" program="" scratch=""
+# shellcheck disable=SC2317 # run by the trap below
 stop() {
     local pid
     for pid in $program $server; do
@@ -46,10 +47,12 @@ if ! read -r -t 30 display <"$scratch/display" || [ -z "$display" ]; then
     exit 1
 fi
 
-# The program runs in the background so that a signal to this script is handled at once.
-DISPLAY=:$display TEST_DPI=$dpi FONTCONFIG_FILE=${TEST_FONTCONFIG_FILE:-$fonts} "$@" &
+# The program runs in the background so that a signal to this script is handled at once. It
+# finds the server's process id in XSERVER_PID (to measure what the server spends).
+DISPLAY=:$display XSERVER_PID=$server TEST_DPI=$dpi FONTCONFIG_FILE=${TEST_FONTCONFIG_FILE:-$fonts} \
+    "$@" &
 program=$!
 status=0
 wait "$program" || status=$?
-program=
+program=""
 exit $status

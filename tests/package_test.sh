@@ -66,7 +66,7 @@ packages=$(mktemp -d)
 trap 'rm -rf "$packages"' EXIT
 # Made as an ordinary user's login would make it: the umask must not reach the package's modes.
 (umask 0002 && cd "$build" && cpack -G DEB -B "$packages" >"$packages/cpack.log" 2>&1)
-deb=$(ls "$packages"/*.deb 2>/dev/null | head -n 1)
+deb=$(find "$packages" -maxdepth 1 -name '*.deb' | head -n 1)
 check "$([ -n "$deb" ]; echo $?)" "cpack to make a .deb" "no .deb; cpack said: $(cat "$packages/cpack.log")"
 if [ -n "$deb" ]; then
     contents=$(dpkg-deb -c "$deb")

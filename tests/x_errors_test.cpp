@@ -41,7 +41,7 @@ protected:
     }
 
     // Whether `holds` comes true within a few seconds, asked every few milliseconds.
-    template <typename Condition> static bool eventually(Condition holds)
+    template<typename Condition> static bool eventually(Condition holds)
     {
         auto deadline = steady_clock::now() + seconds(5);
         while (!holds()) {
@@ -93,7 +93,8 @@ TEST_F(XErrors, EachKindOfErrorIsReportedOnceAndTheClockGoesOn)
             << "Tk never took the width " << width;
         ASSERT_TRUE(eventually([&] {
             return clock->program.errors().find("BadAlloc") != std::string::npos;
-        })) << "no refusal reported at " << width << ": " << clock->program.errors();
+        })) << "no refusal reported at "
+            << width << ": " << clock->program.errors();
     }
     ASSERT_FALSE(clock->program.has_exited()) << clock->program.errors();
     std::string errors = clock->program.errors();

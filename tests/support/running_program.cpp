@@ -283,8 +283,7 @@ bool RunningProgram::wait_for_clock_face(Window window)
     while (steady_clock::now() < deadline && !has_exited()) {
         XWindowAttributes attributes;
         XGetWindowAttributes(m_display, window, &attributes);
-        auto pixels
-            = window_pixels(m_display, window, 0, 0, attributes.width, attributes.height);
+        auto pixels = window_pixels(m_display, window, 0, 0, attributes.width, attributes.height);
         if (std::find(pixels.begin(), pixels.end(), 0x00ff00) != pixels.end()
             && std::find(pixels.begin(), pixels.end(), 0xffff00) != pixels.end())
             return true;

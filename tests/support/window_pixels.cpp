@@ -6,7 +6,8 @@
 
 unsigned long window_id(tk::Interp& interp, std::string const& path)
 {
-    return std::strtoul(std::string(interp.eval({ "winfo", "id", path }).text()).c_str(), nullptr, 0);
+    return std::strtoul(
+        std::string(interp.eval({ "winfo", "id", path }).text()).c_str(), nullptr, 0);
 }
 
 std::vector<unsigned long> window_pixels(
