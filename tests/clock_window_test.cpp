@@ -139,7 +139,7 @@ TEST_F(SelectionScreen, ShowsNoTimeAndIgnoresResizes)
 
 class ZoneChoice : public ClockFixture, public testing::WithParamInterface<char const*> { };
 
-TEST_P(ZoneChoice, HidesTheSelectionForGoodAndStartsTheClock)
+TEST_P(ZoneChoice, HidesTheSelectionAndStartsTheClock)
 {
     std::string zone = GetParam();
     choose_zone(zone.c_str());
@@ -165,7 +165,7 @@ TEST_P(ZoneChoice, HidesTheSelectionForGoodAndStartsTheClock)
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneChoice, testing::Values("A", "B", "Z"),
     [](auto const& info) { return std::string(info.param); });
 
-TEST_F(SelectionScreen, TheZoneIsChosenOnceWithTheMouseOrTheKeyboard)
+TEST_F(SelectionScreen, AZoneIsChosenOnceByMouseOrKeyboard)
 {
     // A second click on another button before the first one's screen is gone.
     eval({ app->button_frame + ".zone_B", "invoke" });
@@ -357,7 +357,7 @@ TEST_F(ClockFace, TrialFontsDoNotOutliveTheRedraw)
 
 // A refresh within the same minute at the same size changes no item, so that the X server
 // draws nothing, and makes one font: the size above the one shown.
-TEST_F(ClockFace, ARefreshThatChangesNothingCostsOneFontAndNoDrawing)
+TEST_F(ClockFace, ARefreshOfNothingNewCostsOneFontAndNoDrawing)
 {
     auto items_state = [&] {
         std::vector<std::string> state;

@@ -92,7 +92,7 @@ TEST_F(RealFonts, CanvasesExactlyAsWideOrAsHighAsTheLine)
     }
 }
 
-TEST_F(RealFonts, WindowsOfCommonSizesTakeTheAnswerAndTheSizeAboveIt)
+TEST_F(RealFonts, CommonWindowSizesTryTheAnswerAndTheSizeAbove)
 {
     // In the steady state the answer is the size the items show already, which costs no new
     // font: the one made is the size above it.

@@ -25,7 +25,7 @@ int largest(int height)
     return clock_window::largest_font_size(24, height, pixels_per_point);
 }
 
-TEST(FontFitting, AgreesWithTheOneByOneSearchFromAnyFirstGuess)
+TEST(FontFitting, AgreesWithOneByOneSearchFromAnyFirstGuess)
 {
     for (int width = 50; width <= 4000; width += 7) {
         for (int height : { 10, 40, 47, 200, 333, 1080, 2160 }) {

@@ -23,9 +23,10 @@ void PrintTo(IconFile const& file, std::ostream* out)
     *out << file.path;
 }
 
-class InstalledIcon : public testing::TestWithParam<IconFile> { };
+// An installed icon file; its instances are named after the icons they hold.
+class Installed : public testing::TestWithParam<IconFile> { };
 
-TEST_P(InstalledIcon, DecodesWholeOnAClearSurround)
+TEST_P(Installed, DecodesWholeAndClearAround)
 {
     auto [path, size] = GetParam();
     tk::Interp interp("icon-files-test");
@@ -67,7 +68,7 @@ std::string size_name(testing::TestParamInfo<IconFile> const& info)
     return std::to_string(info.param.size) + "px";
 }
 
-INSTANTIATE_TEST_SUITE_P(IconTheme, InstalledIcon,
+INSTANTIATE_TEST_SUITE_P(IconTheme, Installed,
     testing::Values(IconFile { "share/icons/hicolor/16x16/apps/taktische-zeit.png", 16 },
         IconFile { "share/icons/hicolor/24x24/apps/taktische-zeit.png", 24 },
         IconFile { "share/icons/hicolor/32x32/apps/taktische-zeit.png", 32 },
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(IconTheme, InstalledIcon,
         IconFile { "share/icons/hicolor/256x256/apps/taktische-zeit.png", 256 },
         IconFile { "share/icons/hicolor/512x512/apps/taktische-zeit.png", 512 }),
     size_name);
-INSTANTIATE_TEST_SUITE_P(WindowIcon, InstalledIcon,
+INSTANTIATE_TEST_SUITE_P(WindowIcon, Installed,
     testing::Values(IconFile { "share/taktische-zeit/tolvi.png", 256 }), size_name);
 
 TEST(InstalledDrawing, IsTheIconsOneSource)

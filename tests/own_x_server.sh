@@ -9,8 +9,8 @@
 #
 # The server picks a free display and tells it once it accepts clients, so that nothing races
 # its start; it does not reset when its last client leaves (which would refuse the next one for
-# a moment). It stops however this script ends: at its exit, at a signal, and (through the
-# parent-death signal) when the script is killed outright, as CTest does at a timeout.
+# a moment). It and the program stop however this script ends: at its exit, at a signal, and
+# (through the parent-death signal) when the script is killed outright.
 set -euo pipefail
 fonts=$1
 shift
@@ -47,10 +47,11 @@ if ! read -r -t 30 display <"$scratch/display" || [ -z "$display" ]; then
     exit 1
 fi
 
-# The program runs in the background so that a signal to this script is handled at once. It
-# finds the server's process id in XSERVER_PID (to measure what the server spends).
+# The program runs in the background so that a signal to this script is handled at once, and
+# ends with it when it is killed outright. It finds the server's process id in XSERVER_PID (to
+# measure what the server spends).
 DISPLAY=:$display XSERVER_PID=$server TEST_DPI=$dpi FONTCONFIG_FILE=${TEST_FONTCONFIG_FILE:-$fonts} \
-    "$@" &
+    setpriv --pdeathsig KILL "$@" &
 program=$!
 status=0
 wait "$program" || status=$?

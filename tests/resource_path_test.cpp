@@ -57,7 +57,7 @@ TEST_F(ResourcePath, TheWorkingDirectoryUnlessPackaged)
         "no such file or directory\n");
 }
 
-TEST_F(ResourcePath, NoPackagedDirectoryWarnsAndReadsNothingElse)
+TEST_F(ResourcePath, NoPackagedFolderWarnsAndReadsNothingElse)
 {
     // As a bundle without a resources directory: the icon in the working directory is not
     // taken in its place.
