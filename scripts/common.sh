@@ -77,7 +77,10 @@ case $tk_version in
 9.0)
     tk_packages=(tcl9.0-dev libtommath-dev tk9.0-dev) tk_suffix=-tk9.0
     # Debian has Tcl/Tk 9.0 from release 13 (trixie) on; testing and unstable name no number.
-    debian_release=$(. /etc/os-release && if [ "${ID:-}" = debian ]; then echo "${VERSION_ID:-}"; fi)
+    debian_release=$(
+        . /etc/os-release
+        if [ "${ID:-}" = debian ]; then echo "${VERSION_ID:-}"; fi
+    )
     if [ -n "$debian_release" ] && [ "$debian_release" -lt 13 ]; then
         echo "TAKTISCHE_ZEIT_TK=9.0: Tcl/Tk 9.0 needs Debian 13 or later;" \
             "this is Debian $debian_release" >&2

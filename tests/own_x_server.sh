@@ -19,41 +19,41 @@ if [ "${2:-}" = --gtest_list_tests ]; then
     exec "$@"
 fi
 
-server="" program="" scratch=""
+server_pid="" test_pid="" launcher_scratch=""
 # shellcheck disable=SC2317 # run by the trap below
 stop() {
     local pid
-    for pid in $program $server; do
+    for pid in $test_pid $server_pid; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    [ -z "$scratch" ] || rm -rf "$scratch"
+    [ -z "$launcher_scratch" ] || rm -rf "$launcher_scratch"
 }
 trap stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-scratch=$(mktemp -d)
-mkfifo "$scratch/display"
+launcher_scratch=$(mktemp -d)
+mkfifo "$launcher_scratch/display"
 dpi=${TEST_DPI:-96}
 setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${TEST_SCREEN:-3840x2160x24}" -dpi "$dpi" \
-    -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/server.log" &
-server=$!
+    -nolisten tcp -noreset 3>"$launcher_scratch/display" 2>"$launcher_scratch/server.log" &
+server_pid=$!
 display=
 # The server writes its display once it is ready, or closes the pipe unwritten when it fails.
-if ! read -r -t 30 display <"$scratch/display" || [ -z "$display" ]; then
+if ! read -r -t 30 display <"$launcher_scratch/display" || [ -z "$display" ]; then
     echo "own_x_server.sh: Xvfb did not start:" >&2
-    cat "$scratch/server.log" >&2
+    cat "$launcher_scratch/server.log" >&2
     exit 1
 fi
 
 # The program runs in the background so that a signal to this script is handled at once, and
 # ends with it when it is killed outright. It finds the server's process id in XSERVER_PID (to
 # measure what the server spends).
-DISPLAY=:$display XSERVER_PID=$server TEST_DPI=$dpi FONTCONFIG_FILE=${TEST_FONTCONFIG_FILE:-$fonts} \
-    setpriv --pdeathsig KILL "$@" &
-program=$!
+DISPLAY=:$display XSERVER_PID=$server_pid TEST_DPI=$dpi \
+    FONTCONFIG_FILE=${TEST_FONTCONFIG_FILE:-$fonts} setpriv --pdeathsig KILL "$@" &
+test_pid=$!
 status=0
-wait "$program" || status=$?
-program=""
+wait "$test_pid" || status=$?
+test_pid=""
 exit $status
