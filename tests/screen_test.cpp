@@ -2,9 +2,9 @@
 // server: another test's window on top would stand in the picture.
 
 #include "support/clock_fixture.h"
+#include "support/window_pixels.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <array>
 #include <cstdlib>
 #include <sstream>
@@ -45,26 +45,18 @@ protected:
 Colours ClockFace::colours_in(int x0, int y0, int x1, int y1)
 {
     Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
-    auto window
-        = static_cast<Window>(std::strtoul(eval({ "winfo", "id", "." }).c_str(), nullptr, 0));
     Colours seen;
-    XImage* image = XGetImage(display, window, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
-    if (!image)
-        return seen;
-    for (int y = 0; y < y1 - y0; ++y) {
-        for (int x = 0; x < x1 - x0; ++x) {
-            unsigned long pixel = XGetPixel(image, x, y);
-            if (pixel == 0x00ff00)
-                ++seen.lime;
-            else if (pixel == 0xffff00)
-                ++seen.yellow;
-            else if (pixel == 0xffffff)
-                ++seen.white;
-            else if (pixel != 0)
-                ++seen.other;
-        }
+    for (unsigned long pixel :
+        window_pixels(display, window_id(interp, "."), x0, y0, x1 - x0, y1 - y0)) {
+        if (pixel == 0x00ff00)
+            ++seen.lime;
+        else if (pixel == 0xffff00)
+            ++seen.yellow;
+        else if (pixel == 0xffffff)
+            ++seen.white;
+        else if (pixel != 0)
+            ++seen.other;
     }
-    XDestroyImage(image);
     return seen;
 }
 

@@ -1,6 +1,7 @@
 #include "support/running_program.h"
 
 #include "clock_window/taktische_zeit_app.h"
+#include "support/file_contents.h"
 #include "support/window_pixels.h"
 
 #include <X11/Xlib.h>
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -115,22 +115,14 @@ RunningProgram::~RunningProgram()
     std::filesystem::remove(m_errors);
 }
 
-static std::string contents(std::filesystem::path const& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 std::string RunningProgram::output() const
 {
-    return contents(m_output);
+    return file_contents(m_output);
 }
 
 std::string RunningProgram::errors() const
 {
-    return contents(m_errors);
+    return file_contents(m_errors);
 }
 
 Display* RunningProgram::display() const
