@@ -33,7 +33,8 @@ install_missing_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
     local log
     log=install-$(basename "$0")
-    echo "Installing ${missing[*]} (log: build/logs/$log.log)"
+    echo "Installing ${#missing[@]} packages (log: build/logs/$log.log):"
+    echo "${missing[*]}" | fold -s -w 96 | sed -e 's/ *$//' -e 's/^/  /'
     quietly "$log" "installing packages" apt_get_install "${missing[@]}"
 }
 
