@@ -73,6 +73,10 @@ private:
     ErrorHandler m_handler;
 };
 
+// How many pixels the font library makes of a point when the user's X resources set its
+// density (Xft.dpi, Xft.scale) apart from the screen's; nothing when they do not.
+std::optional<double> font_library_pixels_per_point(Interp& interp);
+
 // The most pixels an icon photo may have for the window system to take it.
 std::uint64_t largest_icon_pixels(Interp& interp);
 

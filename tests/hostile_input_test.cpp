@@ -1,0 +1,161 @@
+// The running program against what other clients of the display and the user's X resources
+// throw at it: made-up key events, resources that name values for its widgets, or values Tk
+// refuses, or a window to embed it in, and a font density set apart from the screen's.
+
+#include "support/running_program.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+// Last: its macros clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using namespace std::chrono;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Loads `resources` into the display's database for as long as it exists, as `xrdb -load`
+// does for a user's session.
+class DisplayResources {
+public:
+    explicit DisplayResources(std::string const& resources)
+    {
+        {
+            std::ofstream file(m_file);
+            file << resources;
+        }
+        EXPECT_EQ(std::system(("xrdb -nocpp -load " + m_file.string()).c_str()), 0);
+    }
+    ~DisplayResources()
+    {
+        EXPECT_EQ(std::system("xrdb -remove"), 0);
+        fs::remove(m_file);
+    }
+
+private:
+    fs::path m_file
+        = fs::temp_directory_path() / ("taktische-zeit-resources-" + std::to_string(getpid()));
+};
+
+// One KeyPress with keycode 0, which no keyboard makes, sent by another client to the window
+// and to each window inside it.
+void send_made_up_key(Display* display, Window window)
+{
+    XEvent event {};
+    event.xkey.type = KeyPress;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.same_screen = True;
+    event.xkey.keycode = 0;
+    XSendEvent(display, window, True, KeyPressMask, &event);
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            send_made_up_key(display, children[i]);
+        if (children)
+            XFree(children);
+    }
+    XSync(display, False);
+}
+
+void press_key(Display* display, KeySym key)
+{
+    KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, 20);
+    XSync(display, False);
+}
+
+bool stays_running(RunningProgram& program, milliseconds period)
+{
+    auto until = steady_clock::now() + period;
+    while (steady_clock::now() < until) {
+        if (program.has_exited())
+            return false;
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return true;
+}
+
+TEST(HostileInput, AMadeUpKeyEventLeavesTheSelectionAndTheFaceRunning)
+{
+    RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << clock.errors();
+    clock.wait_for_drawn(
+        *window, clock.opening_size().first / 2, clock.opening_size().second * 7 / 10);
+    send_made_up_key(clock.display(), *window);
+    ASSERT_TRUE(stays_running(clock, milliseconds(500)))
+        << "on the selection: " << clock.exit_status().value_or(-1);
+
+    clock.click_zone_b(*window);
+    ASSERT_TRUE(clock.wait_for_clock_face(*window));
+    send_made_up_key(clock.display(), *window);
+    ASSERT_TRUE(stays_running(clock, milliseconds(500)))
+        << "on the face: " << clock.exit_status().value_or(-1);
+    EXPECT_TRUE(clock.wait_for_clock_face(*window));
+    EXPECT_EQ(clock.close(*window), 0);
+}
+
+// Resources of the kinds a user's session may hold for other programs: each would take the
+// selection or the face away, or end the clock, were they the clock's.
+std::string hostile_resources(Display* display)
+{
+    return "*Button.state: disabled\n"
+           "*Label.padX: 400\n"
+           "*Label.padY: 400\n"
+           "*takeFocus: 0\n"
+           "*Canvas.scrollRegion: 0 0 1 1\n"
+           "*Button.background: no-such-colour\n"
+           "*use: "
+        + std::to_string(DefaultRootWindow(display)) + "\n";
+}
+
+TEST(HostileInput, TheUsersResourcesLeaveTheSelectionByMouseAndTheFace)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    DisplayResources resources(hostile_resources(display));
+    XCloseDisplay(display);
+    RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << clock.errors();
+    clock.click_zone_b(*window);
+    EXPECT_TRUE(clock.wait_for_clock_face(*window)) << clock.errors();
+    EXPECT_EQ(clock.close(*window), 0);
+}
+
+TEST(HostileInput, TheUsersResourcesLeaveTheSelectionByKeyboard)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    DisplayResources resources(hostile_resources(display));
+    XCloseDisplay(display);
+    RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << clock.errors();
+    clock.wait_for_drawn(
+        *window, clock.opening_size().first / 2, clock.opening_size().second * 7 / 10);
+    // Without a window manager, the test gives the window the focus; Tab moves it to the first
+    // zone button, A, and Space presses it.
+    XSetInputFocus(clock.display(), *window, RevertToParent, CurrentTime);
+    XSync(clock.display(), False);
+    std::this_thread::sleep_for(milliseconds(200));
+    press_key(clock.display(), XK_Tab);
+    std::this_thread::sleep_for(milliseconds(200));
+    press_key(clock.display(), XK_space);
+    EXPECT_TRUE(clock.wait_for_clock_face(*window)) << clock.errors();
+    EXPECT_EQ(clock.close(*window), 0);
+}
+
+}
