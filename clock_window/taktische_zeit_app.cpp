@@ -32,8 +32,16 @@ std::string TaktischeZeitApp::initial_geometry()
     double screen_width = interp.eval_int({ "winfo", "screenwidth", root });
     double screen_height = interp.eval_int({ "winfo", "screenheight", root });
     scale = std::min({ scale, screen_width / 600, screen_height / 200 });
-    return std::to_string(std::lround(600 * scale)) + "x" + std::to_string(std::lround(200 * scale))
-        + "+100+100";
+    long width = std::lround(600 * scale);
+    long height = std::lround(200 * scale);
+    // 100 pixels from the screen's top left corner, or nearer where the window would reach
+    // beyond the screen's edge: the whole window lies on the screen.
+    auto offset = [](long size, double screen_size) {
+        return std::clamp(static_cast<long>(screen_size) - size, 0L, 100L);
+    };
+    return std::to_string(width) + "x" + std::to_string(height) + "+"
+        + std::to_string(offset(width, screen_width)) + "+"
+        + std::to_string(offset(height, screen_height));
 }
 
 static std::string child_path(std::string const& parent, std::string_view name)
