@@ -12,6 +12,9 @@
 #include <map>
 #include <string_view>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace clock_window {
 
@@ -44,6 +47,15 @@ std::string TaktischeZeitApp::initial_geometry()
         + std::to_string(offset(height, screen_height));
 }
 
+// A face drawn large takes and frees many MiB at a time: what is free goes back to the system,
+// or the process would keep it after the window is small again.
+static void give_back_free_memory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 static std::string child_path(std::string const& parent, std::string_view name)
 {
     return (parent == "." ? "" : parent) + "." + std::string(name);
@@ -53,7 +65,11 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
     : interp(interp)
     , root(std::move(main_window))
     , refresh_timer(interp, [this] { update_time(); })
-    , resize_redraw(interp, [this] { update_time(); })
+    , resize_redraw(interp,
+          [this] {
+              update_time();
+              give_back_free_memory();
+          })
     , set_zone_command(interp, "taktische_zeit_set_zone",
           [this](std::span<Tcl_Obj* const> arguments) {
               if (arguments.size() != 1)

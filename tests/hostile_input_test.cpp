@@ -159,3 +159,33 @@ TEST(HostileInput, TheUsersResourcesLeaveTheSelectionByKeyboard)
 }
 
 }
+
+// A window made huge for a moment, as a window manager or another client may make it, and
+// brought back: the clock gives back the memory the huge face took, and it draws nothing whose
+// glyphs the X server refuses.
+TEST(HostileInput, MemoryComesBackAfterAHugeWindow)
+{
+    RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << clock.errors();
+    clock.click_zone_b(*window);
+    ASSERT_TRUE(clock.wait_for_clock_face(*window));
+    clock.move_and_resize(*window, 900, 300);
+    ASSERT_TRUE(clock.wait_for_clock_face(*window));
+    std::this_thread::sleep_for(milliseconds(1500));
+    long before = clock.resident_kib();
+    for (int size : { 40000, 65535 }) {
+        SCOPED_TRACE(size);
+        clock.move_and_resize(*window, size, size);
+        // Two refreshes at that size.
+        std::this_thread::sleep_for(milliseconds(2500));
+        ASSERT_FALSE(clock.has_exited()) << clock.errors();
+        clock.move_and_resize(*window, 900, 300);
+        EXPECT_TRUE(clock.wait_for_clock_face(*window));
+        std::this_thread::sleep_for(milliseconds(1500));
+        EXPECT_LT(clock.resident_kib() - before, 4 * 1024)
+            << "KiB before: " << before << ", after: " << clock.resident_kib();
+    }
+    EXPECT_EQ(clock.errors().find("AddGlyphs"), std::string::npos) << clock.errors();
+    EXPECT_EQ(clock.close(*window), 0);
+}
