@@ -189,3 +189,32 @@ TEST(HostileInput, MemoryComesBackAfterAHugeWindow)
     EXPECT_EQ(clock.errors().find("AddGlyphs"), std::string::npos) << clock.errors();
     EXPECT_EQ(clock.close(*window), 0);
 }
+
+// TCL_LIBRARY and TK_LIBRARY name folders with scripts of their own for Tcl and Tk to start
+// with, TCLLIBPATH one to look for packages in: the clock runs the libraries it was installed
+// with.
+TEST(HostileInput, TheEnvironmentNamesNoOtherLibraries)
+{
+    fs::path folder
+        = fs::temp_directory_path() / ("taktische-zeit-libraries-" + std::to_string(getpid()));
+    fs::path marker = folder / "ran";
+    fs::create_directories(folder);
+    for (char const* script : { "init.tcl", "tk.tcl", "pkgIndex.tcl" }) {
+        std::ofstream file(folder / script);
+        file << "close [open " << (folder / "ran").string() << " a]\n";
+    }
+    for (char const* variable : { "TCL_LIBRARY", "TK_LIBRARY", "TCLLIBPATH" })
+        setenv(variable, folder.c_str(), 1);
+    {
+        RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+        for (char const* variable : { "TCL_LIBRARY", "TK_LIBRARY", "TCLLIBPATH" })
+            unsetenv(variable);
+        auto window = clock.wait_for_window();
+        ASSERT_TRUE(window) << clock.errors();
+        clock.click_zone_b(*window);
+        EXPECT_TRUE(clock.wait_for_clock_face(*window));
+        EXPECT_EQ(clock.close(*window), 0);
+    }
+    EXPECT_FALSE(fs::exists(marker)) << "a script of the environment's folder ran";
+    fs::remove_all(folder);
+}
