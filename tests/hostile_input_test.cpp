@@ -183,8 +183,11 @@ TEST(HostileInput, MemoryComesBackAfterAHugeWindow)
         clock.move_and_resize(*window, 900, 300);
         EXPECT_TRUE(clock.wait_for_clock_face(*window));
         std::this_thread::sleep_for(milliseconds(1500));
+#ifndef SANITIZED_BUILD
+        // (The sanitizers' allocator keeps freed memory in quarantine.)
         EXPECT_LT(clock.resident_kib() - before, 4 * 1024)
             << "KiB before: " << before << ", after: " << clock.resident_kib();
+#endif
     }
     EXPECT_EQ(clock.errors().find("AddGlyphs"), std::string::npos) << clock.errors();
     EXPECT_EQ(clock.close(*window), 0);
