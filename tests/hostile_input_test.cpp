@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 // Last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -220,4 +222,29 @@ TEST(HostileInput, TheEnvironmentNamesNoOtherLibraries)
     }
     EXPECT_FALSE(fs::exists(marker)) << "a script of the environment's folder ran";
     fs::remove_all(folder);
+}
+
+// A FIFO where Tk and Xlib look for the user's X resources (~/.Xdefaults, as the display holds
+// none): the clock says so and ends, where it waited for good before its window showed.
+TEST(HostileInput, AFifoForTheUsersResourcesEndsTheClockWithAMessage)
+{
+    fs::path home = fs::temp_directory_path() / ("taktische-zeit-home-" + std::to_string(getpid()));
+    fs::create_directories(home);
+    ASSERT_EQ(mkfifo((home / ".Xdefaults").c_str(), 0600), 0);
+    std::string const own_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    {
+        RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+        setenv("HOME", own_home.c_str(), 1);
+        auto deadline = steady_clock::now() + seconds(10);
+        while (!clock.has_exited() && steady_clock::now() < deadline)
+            std::this_thread::sleep_for(milliseconds(20));
+        ASSERT_TRUE(clock.has_exited()) << "the clock waits on the FIFO";
+        EXPECT_EQ(clock.exit_status(), 1);
+        EXPECT_NE(clock.errors().find(
+                      "taktische-zeit: the X resources in " + (home / ".Xdefaults").string()),
+            std::string::npos)
+            << clock.errors();
+    }
+    fs::remove_all(home);
 }

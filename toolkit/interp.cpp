@@ -22,6 +22,8 @@ Interp::Interp(char const* application_name)
     }();
     (void)library_initialised;
 
+    // Tk_Init reads the user's X resources: a FIFO among their files would keep it waiting.
+    check_resource_files();
     m_interp = Tcl_CreateInterp();
     Tcl_SetVar2(m_interp, "argv0", nullptr, application_name, TCL_GLOBAL_ONLY);
     // Tk makes the main window with the window to embed it in, the visual and the colormap

@@ -12,6 +12,9 @@ ErrorHandler::~ErrorHandler() = default;
 void ErrorHandler::sync()
 { }
 
+void check_resource_files()
+{ }
+
 std::optional<double> font_library_pixels_per_point(Interp&)
 {
     return std::nullopt;
