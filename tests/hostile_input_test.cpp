@@ -119,6 +119,10 @@ std::string hostile_resources(Display* display)
            "*takeFocus: 0\n"
            "*Canvas.scrollRegion: 0 0 1 1\n"
            "*Button.background: no-such-colour\n"
+           "*Label.foreground: no-such-colour\n"
+           "*Canvas.background: no-such-colour\n"
+           "*Taktische-zeit.padX: 400\n"
+           "*Taktische-zeit.padY: 400\n"
            "*use: "
         + std::to_string(DefaultRootWindow(display)) + "\n";
 }
