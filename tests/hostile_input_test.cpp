@@ -195,7 +195,7 @@ TEST(HostileInput, MemoryComesBackAfterAHugeWindow)
             << "KiB before: " << before << ", after: " << clock.resident_kib();
 #endif
     }
-    EXPECT_EQ(clock.errors().find("AddGlyphs"), std::string::npos) << clock.errors();
+    EXPECT_EQ(clock.errors().find("BadLength"), std::string::npos) << clock.errors();
     EXPECT_EQ(clock.close(*window), 0);
 }
 
