@@ -1,5 +1,7 @@
 #include "clock_window/font_fitting.h"
 
+#include "toolkit/window_system.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -8,7 +10,10 @@ namespace clock_window {
 
 double font_pixels_per_point(tk::Interp& interp)
 {
-    // Xft, which draws Tk's fonts on X11, takes its dots per inch from the screen's height.
+    // Xft, which draws Tk's fonts on X11, takes its dots per inch from the screen's height
+    // unless the user's resources give it others.
+    if (auto pixels_per_point = tk::font_library_pixels_per_point(interp))
+        return *pixels_per_point;
     double pixels = interp.eval_int({ "winfo", "screenheight", "." });
     double millimetres = interp.eval_int({ "winfo", "screenmmheight", "." });
     return millimetres > 0 ? pixels / millimetres * 25.4 / 72 : 1.0;
@@ -24,9 +29,16 @@ int guessed_font_size(int width, int height, std::size_t characters, double pixe
     return static_cast<int>(std::min(by_width, by_height) / pixels_per_point);
 }
 
+// Xft hands each glyph to the X server as an image of one byte a pixel, in one request; X
+// servers take requests of up to 16 MiB (4 Mi units of 4 bytes, with BIG-REQUESTS). A glyph
+// no wider and no higher than the font's pixel size fits in one below 4096 pixels. A line of
+// the face at that size is about 30000 pixels wide, near the most the canvas draws (32708).
+static constexpr double largest_pixel_size = 4096;
+
 int largest_font_size(int base_size, int height, double pixels_per_point)
 {
-    double largest = 2.0 * std::max(height, 1) / std::max(pixels_per_point, 1e-3);
+    double largest = std::min(2.0 * std::max(height, 1), largest_pixel_size)
+        / std::max(pixels_per_point, 1e-3);
     return static_cast<int>(std::clamp(largest, double(base_size), 1e6));
 }
 

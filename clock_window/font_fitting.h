@@ -24,8 +24,9 @@ double font_pixels_per_point(tk::Interp& interp);
 int guessed_font_size(int width, int height, std::size_t characters, double pixels_per_point);
 
 // The largest size worth trying in a room `height` pixels high: at twice that many points a
-// face's pixel size alone is more than the room. (A face that does not grow with its size, as
-// a bitmap font, fits at any size: the search must end somewhere.)
+// face's pixel size alone is more than the room, and never one whose glyphs are too large for
+// the X server to take (a pixel size of 4096). (A face that does not grow with its size, as a
+// bitmap font, fits at any size: the search must end somewhere.)
 int largest_font_size(int base_size, int height, double pixels_per_point);
 
 // The largest size from `base_size` up to `largest_size` at which the line is no wider than

@@ -3,6 +3,7 @@
 #include "clock_window/taktische_zeit_app.h"
 #include "resources/window_icon.h"
 #include "toolkit/background_errors.h"
+#include "toolkit/option_database.h"
 #include "toolkit/window_system.h"
 
 #include <iostream>
@@ -18,6 +19,11 @@ int run_taktische_zeit(bool answer_send)
         // on some systems.)
         if (!answer_send && !interp.eval({ "info", "commands", "send" }).text().empty())
             interp.eval({ "rename", "send", "" });
+        // The clock takes no text: keys go to it without an input method, which any client of
+        // the display could crash with one made-up key event.
+        interp.eval({ "tk", "useinputmethods", 0 });
+        // The widgets look and behave as the clock makes them, whatever the user's X resources.
+        tk::use_built_in_widget_options(interp, { "frame", "label", "button", "canvas" });
         tk::ErrorReport window_system_errors(interp);
         tk::BackgroundErrorReport event_errors(interp);
         // Before the window is first shown, when Tk hands its properties to the window manager:

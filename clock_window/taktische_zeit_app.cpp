@@ -12,6 +12,9 @@
 #include <map>
 #include <string_view>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace clock_window {
 
@@ -32,8 +35,25 @@ std::string TaktischeZeitApp::initial_geometry()
     double screen_width = interp.eval_int({ "winfo", "screenwidth", root });
     double screen_height = interp.eval_int({ "winfo", "screenheight", root });
     scale = std::min({ scale, screen_width / 600, screen_height / 200 });
-    return std::to_string(std::lround(600 * scale)) + "x" + std::to_string(std::lround(200 * scale))
-        + "+100+100";
+    long width = std::lround(600 * scale);
+    long height = std::lround(200 * scale);
+    // 100 pixels from the screen's top left corner, or nearer where the window would reach
+    // beyond the screen's edge: the whole window lies on the screen.
+    auto offset = [](long size, double screen_size) {
+        return std::clamp(static_cast<long>(screen_size) - size, 0L, 100L);
+    };
+    return std::to_string(width) + "x" + std::to_string(height) + "+"
+        + std::to_string(offset(width, screen_width)) + "+"
+        + std::to_string(offset(height, screen_height));
+}
+
+// A face drawn large takes and frees many MiB at a time: what is free goes back to the system,
+// or the process would keep it after the window is small again.
+static void give_back_free_memory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 static std::string child_path(std::string const& parent, std::string_view name)
@@ -45,7 +65,11 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
     : interp(interp)
     , root(std::move(main_window))
     , refresh_timer(interp, [this] { update_time(); })
-    , resize_redraw(interp, [this] { update_time(); })
+    , resize_redraw(interp,
+          [this] {
+              update_time();
+              give_back_free_memory();
+          })
     , set_zone_command(interp, "taktische_zeit_set_zone",
           [this](std::span<Tcl_Obj* const> arguments) {
               if (arguments.size() != 1)

@@ -107,6 +107,8 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev fon
     "${package_packages[@]}")
 # mandoc checks the manual page.
 test_packages+=(mandoc)
+# xrdb (x11-xserver-utils) loads X resources into the tests' servers.
+test_packages+=(x11-xserver-utils)
 
 # URW's base 35 fonts, for one test: a face whose glyphs reach beyond their line height. They
 # are unpacked from Debian's fonts-urw-base35 into the build tree, not installed, so that the

@@ -140,8 +140,8 @@ TEST_F(Density, WindowGrowsWithThePointsAndEverythingFits)
             + ".0");
 }
 
-// A screen that claims a density far above its size: the window keeps its proportions and
-// opens no larger than the screen, and the clock runs in it.
+// A screen that claims a density far above its size, or a small screen: the window keeps its
+// proportions, opens no larger than the screen and wholly on it, and the clock runs in it.
 TEST_F(Density, TheWindowNeverOpensLargerThanTheScreen)
 {
     int screen_width = eval_int({ "winfo", "screenwidth", "." });
@@ -151,8 +151,15 @@ TEST_F(Density, TheWindowNeverOpensLargerThanTheScreen)
     EXPECT_LE(width, screen_width);
     EXPECT_LE(height, screen_height);
     EXPECT_NEAR(width, 3 * height, 2) << width << 'x' << height;
+    // 100 pixels from the top left corner where the window fits so, nearer where it does not:
+    // the whole window lies on the screen.
+    int left = std::min(100, screen_width - width);
+    int top = std::min(100, screen_height - height);
     EXPECT_EQ(eval({ "wm", "geometry", "." }),
-        std::to_string(width) + "x" + std::to_string(height) + "+100+100");
+        std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(left) + "+"
+            + std::to_string(top));
+    EXPECT_EQ(eval_int({ "winfo", "rootx", "." }), left);
+    EXPECT_EQ(eval_int({ "winfo", "rooty", "." }), top);
     choose_zone("Z");
     EXPECT_TRUE(face_shows_current_time("Z")) << face_text();
 }

@@ -129,7 +129,10 @@ TEST(FontFitting, EndsWhateverTheMeasurementsSay)
 TEST(FontFitting, TheLargestSizeWorthTryingLiesAboveAnyAnswer)
 {
     // At twice the canvas height in points the pixel size alone is higher than the canvas.
-    EXPECT_EQ(clock_window::largest_font_size(24, 2160, 96.0 / 72), 3240);
+    EXPECT_EQ(clock_window::largest_font_size(24, 1080, 96.0 / 72), 1620);
+    // Never a pixel size above 4096, whose glyphs the X server cannot take.
+    EXPECT_EQ(clock_window::largest_font_size(24, 2160, 96.0 / 72), 3072);
+    EXPECT_EQ(clock_window::largest_font_size(24, 65535, 2.0), 2048);
     EXPECT_EQ(clock_window::largest_font_size(24, 10, 96.0 / 72), 24);
     EXPECT_GT(clock_window::largest_font_size(24, 2160, 0.0), 24) << "a screen of no size";
     for (int height : { 40, 267, 2160 })

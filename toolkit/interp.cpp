@@ -1,5 +1,8 @@
 #include "toolkit/interp.h"
 
+#include "toolkit/window_system.h"
+
+#include <cstdlib>
 #include <exception>
 #include <tk.h>
 #include <vector>
@@ -9,18 +12,36 @@ namespace tk {
 Interp::Interp(char const* application_name)
 {
     static bool const library_initialised = [] {
+        // Tcl and Tk run the scripts of the libraries they were installed with, not those of a
+        // folder that the environment names, and look for packages only where they were
+        // installed.
+        for (char const* variable : { "TCL_LIBRARY", "TK_LIBRARY", "TCLLIBPATH" })
+            unsetenv(variable);
         Tcl_FindExecutable(nullptr);
         return true;
     }();
     (void)library_initialised;
 
+    // Tk_Init reads the user's X resources: a FIFO among their files would keep it waiting.
+    check_resource_files();
     m_interp = Tcl_CreateInterp();
     Tcl_SetVar2(m_interp, "argv0", nullptr, application_name, TCL_GLOBAL_ONLY);
+    // Tk makes the main window with the window to embed it in, the visual and the colormap
+    // given here, and looks up in the user's X resources only those not given: a window id
+    // there ("*use") would embed the main window in any window of the display.
+    Obj const main_window_options
+        = Obj::list({ "-use", "", "-visual", "default", "-colormap", "" });
+    Tcl_SetVar2Ex(m_interp, "argv", nullptr, main_window_options.get(), TCL_GLOBAL_ONLY);
     if (Tcl_Init(m_interp) != TCL_OK || Tk_Init(m_interp) != TCL_OK) {
         std::string reason = Tcl_GetStringResult(m_interp);
         Tcl_DeleteInterp(m_interp);
         throw Error(reason);
     }
+    // Tk sizes windows in its points and the font library draws text in its own: where the
+    // user's resources give the library a density apart from the screen's, Tk's points follow
+    // it, so that windows grow with their text.
+    if (auto pixels = font_library_pixels_per_point(*this))
+        eval({ "tk", "scaling", std::to_string(*pixels) });
 }
 
 Interp::~Interp()

@@ -73,6 +73,14 @@ private:
     ErrorHandler m_handler;
 };
 
+// Before Tk starts: throws Error when a file of X resources that Tk or Xlib would read is a
+// FIFO or a device, on which they would wait for good before the window shows.
+void check_resource_files();
+
+// How many pixels the font library makes of a point when the user's X resources set its
+// density (Xft.dpi, Xft.scale) apart from the screen's; nothing when they do not.
+std::optional<double> font_library_pixels_per_point(Interp& interp);
+
 // The most pixels an icon photo may have for the window system to take it.
 std::uint64_t largest_icon_pixels(Interp& interp);
 

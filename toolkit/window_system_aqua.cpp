@@ -12,6 +12,14 @@ ErrorHandler::~ErrorHandler() = default;
 void ErrorHandler::sync()
 { }
 
+void check_resource_files()
+{ }
+
+std::optional<double> font_library_pixels_per_point(Interp&)
+{
+    return std::nullopt;
+}
+
 std::uint64_t largest_icon_pixels(Interp&)
 {
     // The Dock shows application icons of at most 1024×1024 points, 2048×2048 pixels.

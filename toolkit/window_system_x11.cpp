@@ -3,7 +3,12 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
 #include <tk.h>
+#include <unistd.h>
+#include <vector>
 
 namespace tk {
 
@@ -53,6 +58,65 @@ ErrorHandler::~ErrorHandler()
 void ErrorHandler::sync()
 {
     XSync(m_display, False);
+}
+
+void check_resource_files()
+{
+    // Tk reads ~/.Xdefaults when the display holds no resources (RESOURCE_MANAGER); Xlib, for
+    // the font library, reads it then too, and always the file $XENVIRONMENT names or else
+    // ~/.Xdefaults-<host name>.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return; // Tk tells why
+    bool display_has_resources = XResourceManagerString(display) != nullptr;
+    XCloseDisplay(display);
+    char const* home = std::getenv("HOME");
+    std::string const home_folder = home ? home : "";
+    std::vector<std::string> files;
+    if (!display_has_resources && home)
+        files.push_back(home_folder + "/.Xdefaults");
+    if (char const* environment_file = std::getenv("XENVIRONMENT")) {
+        files.push_back(environment_file);
+    } else if (home) {
+        char host[256] {};
+        gethostname(host, sizeof host - 1);
+        files.push_back(home_folder + "/.Xdefaults-" + host);
+    }
+    for (auto const& file : files) {
+        struct stat status;
+        if (stat(file.c_str(), &status) == 0
+            && (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)))
+            throw Error("the X resources in " + file + " cannot be read: it is no regular file");
+    }
+}
+
+// A number among the X resources of the font library, read as the library reads it.
+static std::optional<double> font_library_resource(Display* display, char const* name)
+{
+    char const* text = XGetDefault(display, "Xft", name);
+    if (!text)
+        return std::nullopt;
+    char* end = nullptr;
+    double number = std::strtod(text, &end);
+    if (end == text || !(number > 0))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<double> font_library_pixels_per_point(Interp& interp)
+{
+    // Xft makes a point dpi / 72 pixels times its scale, with the dots per inch of the
+    // screen's height unless Xft.dpi gives others.
+    Display* display = display_of(interp);
+    auto dpi = font_library_resource(display, "dpi");
+    auto scale = font_library_resource(display, "scale");
+    if (!dpi && !scale)
+        return std::nullopt;
+    int screen = DefaultScreen(display);
+    double screen_dpi = DisplayHeightMM(display, screen) > 0
+        ? DisplayHeight(display, screen) * 25.4 / DisplayHeightMM(display, screen)
+        : 75;
+    return dpi.value_or(screen_dpi) * scale.value_or(1.0) / 72;
 }
 
 std::uint64_t largest_icon_pixels(Interp& interp)

@@ -1,0 +1,254 @@
+// The running program against what other clients of the display and the user's X resources
+// throw at it: made-up key events, resources that name values for its widgets, or values Tk
+// refuses, or a window to embed it in, and a font density set apart from the screen's.
+
+#include "support/running_program.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+// Last: its macros clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using namespace std::chrono;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Loads `resources` into the display's database for as long as it exists, as `xrdb -load`
+// does for a user's session.
+class DisplayResources {
+public:
+    explicit DisplayResources(std::string const& resources)
+    {
+        {
+            std::ofstream file(m_file);
+            file << resources;
+        }
+        EXPECT_EQ(std::system(("xrdb -nocpp -load " + m_file.string()).c_str()), 0);
+    }
+    ~DisplayResources()
+    {
+        EXPECT_EQ(std::system("xrdb -remove"), 0);
+        fs::remove(m_file);
+    }
+
+private:
+    fs::path m_file
+        = fs::temp_directory_path() / ("taktische-zeit-resources-" + std::to_string(getpid()));
+};
+
+// One KeyPress with keycode 0, which no keyboard makes, sent by another client to the window
+// and to each window inside it.
+void send_made_up_key(Display* display, Window window)
+{
+    XEvent event {};
+    event.xkey.type = KeyPress;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.same_screen = True;
+    event.xkey.keycode = 0;
+    XSendEvent(display, window, True, KeyPressMask, &event);
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            send_made_up_key(display, children[i]);
+        if (children)
+            XFree(children);
+    }
+    XSync(display, False);
+}
+
+void press_key(Display* display, KeySym key)
+{
+    KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, 20);
+    XSync(display, False);
+}
+
+bool stays_running(RunningProgram& program, milliseconds period)
+{
+    auto until = steady_clock::now() + period;
+    while (steady_clock::now() < until) {
+        if (program.has_exited())
+            return false;
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return true;
+}
+
+TEST(HostileInput, AMadeUpKeyEventLeavesTheSelectionAndTheFaceRunning)
+{
+    RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << clock.errors();
+    clock.wait_for_drawn(
+        *window, clock.opening_size().first / 2, clock.opening_size().second * 7 / 10);
+    send_made_up_key(clock.display(), *window);
+    ASSERT_TRUE(stays_running(clock, milliseconds(500)))
+        << "on the selection: " << clock.exit_status().value_or(-1);
+
+    clock.click_zone_b(*window);
+    ASSERT_TRUE(clock.wait_for_clock_face(*window));
+    send_made_up_key(clock.display(), *window);
+    ASSERT_TRUE(stays_running(clock, milliseconds(500)))
+        << "on the face: " << clock.exit_status().value_or(-1);
+    EXPECT_TRUE(clock.wait_for_clock_face(*window));
+    EXPECT_EQ(clock.close(*window), 0);
+}
+
+// Resources of the kinds a user's session may hold for other programs: each would take the
+// selection or the face away, or end the clock, were they the clock's.
+std::string hostile_resources(Display* display)
+{
+    return "*Button.state: disabled\n"
+           "*Label.padX: 400\n"
+           "*Label.padY: 400\n"
+           "*takeFocus: 0\n"
+           "*Canvas.scrollRegion: 0 0 1 1\n"
+           "*Button.background: no-such-colour\n"
+           "*Label.foreground: no-such-colour\n"
+           "*Canvas.background: no-such-colour\n"
+           "*Taktische-zeit.padX: 400\n"
+           "*Taktische-zeit.padY: 400\n"
+           "*use: "
+        + std::to_string(DefaultRootWindow(display)) + "\n";
+}
+
+TEST(HostileInput, TheUsersResourcesLeaveTheSelectionByMouseAndTheFace)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    DisplayResources resources(hostile_resources(display));
+    XCloseDisplay(display);
+    RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << clock.errors();
+    clock.click_zone_b(*window);
+    EXPECT_TRUE(clock.wait_for_clock_face(*window)) << clock.errors();
+    EXPECT_EQ(clock.close(*window), 0);
+}
+
+TEST(HostileInput, TheUsersResourcesLeaveTheSelectionByKeyboard)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    DisplayResources resources(hostile_resources(display));
+    XCloseDisplay(display);
+    RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << clock.errors();
+    clock.wait_for_drawn(
+        *window, clock.opening_size().first / 2, clock.opening_size().second * 7 / 10);
+    // Without a window manager, the test gives the window the focus; Tab moves it to the first
+    // zone button, A, and Space presses it.
+    XSetInputFocus(clock.display(), *window, RevertToParent, CurrentTime);
+    XSync(clock.display(), False);
+    std::this_thread::sleep_for(milliseconds(200));
+    press_key(clock.display(), XK_Tab);
+    std::this_thread::sleep_for(milliseconds(200));
+    press_key(clock.display(), XK_space);
+    EXPECT_TRUE(clock.wait_for_clock_face(*window)) << clock.errors();
+    EXPECT_EQ(clock.close(*window), 0);
+}
+
+}
+
+// A window made huge for a moment, as a window manager or another client may make it, and
+// brought back: the clock gives back the memory the huge face took, and it draws nothing whose
+// glyphs the X server refuses.
+TEST(HostileInput, MemoryComesBackAfterAHugeWindow)
+{
+    RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << clock.errors();
+    clock.click_zone_b(*window);
+    ASSERT_TRUE(clock.wait_for_clock_face(*window));
+    clock.move_and_resize(*window, 900, 300);
+    ASSERT_TRUE(clock.wait_for_clock_face(*window));
+    std::this_thread::sleep_for(milliseconds(1500));
+    long before = clock.resident_kib();
+    for (int size : { 40000, 65535 }) {
+        SCOPED_TRACE(size);
+        clock.move_and_resize(*window, size, size);
+        // Two refreshes at that size.
+        std::this_thread::sleep_for(milliseconds(2500));
+        ASSERT_FALSE(clock.has_exited()) << clock.errors();
+        clock.move_and_resize(*window, 900, 300);
+        EXPECT_TRUE(clock.wait_for_clock_face(*window));
+        std::this_thread::sleep_for(milliseconds(1500));
+#ifndef SANITIZED_BUILD
+        // (The sanitizers' allocator keeps freed memory in quarantine.)
+        EXPECT_LT(clock.resident_kib() - before, 4 * 1024)
+            << "KiB before: " << before << ", after: " << clock.resident_kib();
+#endif
+    }
+    EXPECT_EQ(clock.errors().find("BadLength"), std::string::npos) << clock.errors();
+    EXPECT_EQ(clock.close(*window), 0);
+}
+
+// TCL_LIBRARY and TK_LIBRARY name folders with scripts of their own for Tcl and Tk to start
+// with, TCLLIBPATH one to look for packages in: the clock runs the libraries it was installed
+// with.
+TEST(HostileInput, TheEnvironmentNamesNoOtherLibraries)
+{
+    fs::path folder
+        = fs::temp_directory_path() / ("taktische-zeit-libraries-" + std::to_string(getpid()));
+    fs::path marker = folder / "ran";
+    fs::create_directories(folder);
+    for (char const* script : { "init.tcl", "tk.tcl", "pkgIndex.tcl" }) {
+        std::ofstream file(folder / script);
+        file << "close [open " << (folder / "ran").string() << " a]\n";
+    }
+    for (char const* variable : { "TCL_LIBRARY", "TK_LIBRARY", "TCLLIBPATH" })
+        setenv(variable, folder.c_str(), 1);
+    {
+        RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+        for (char const* variable : { "TCL_LIBRARY", "TK_LIBRARY", "TCLLIBPATH" })
+            unsetenv(variable);
+        auto window = clock.wait_for_window();
+        ASSERT_TRUE(window) << clock.errors();
+        clock.click_zone_b(*window);
+        EXPECT_TRUE(clock.wait_for_clock_face(*window));
+        EXPECT_EQ(clock.close(*window), 0);
+    }
+    EXPECT_FALSE(fs::exists(marker)) << "a script of the environment's folder ran";
+    fs::remove_all(folder);
+}
+
+// A FIFO where Tk and Xlib look for the user's X resources (~/.Xdefaults, as the display holds
+// none): the clock says so and ends, where it waited for good before its window showed.
+TEST(HostileInput, AFifoForTheUsersResourcesEndsTheClockWithAMessage)
+{
+    fs::path home = fs::temp_directory_path() / ("taktische-zeit-home-" + std::to_string(getpid()));
+    fs::create_directories(home);
+    ASSERT_EQ(mkfifo((home / ".Xdefaults").c_str(), 0600), 0);
+    std::string const own_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    {
+        RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+        setenv("HOME", own_home.c_str(), 1);
+        auto deadline = steady_clock::now() + seconds(10);
+        while (!clock.has_exited() && steady_clock::now() < deadline)
+            std::this_thread::sleep_for(milliseconds(20));
+        ASSERT_TRUE(clock.has_exited()) << "the clock waits on the FIFO";
+        EXPECT_EQ(clock.exit_status(), 1);
+        EXPECT_NE(clock.errors().find(
+                      "taktische-zeit: the X resources in " + (home / ".Xdefaults").string()),
+            std::string::npos)
+            << clock.errors();
+    }
+    fs::remove_all(home);
+}
