@@ -11,6 +11,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <tk.h>
@@ -33,6 +34,12 @@ struct Rectangle {
 
 class Density : public ClockFixture {
 protected:
+    // 14 March 2026, 09:05 UTC.
+    Density()
+        : ClockFixture(std::chrono::sys_days(std::chrono::March / 14 / 2026) + std::chrono::hours(9)
+            + std::chrono::minutes(5))
+    { }
+
     // A widget's rectangle in the main window's coordinates.
     Rectangle box_of(std::string const& path)
     {
@@ -149,8 +156,9 @@ TEST_F(Density, WindowGrowsWithThePointsAndEverythingFits)
             + ".0");
 }
 
-// A screen that claims a density far above its size: the window keeps its proportions and
-// opens no larger than the screen, and the clock runs in it.
+// A screen that claims a density far above its size, or one so wide that its height bounds
+// the window: the window keeps its proportions and opens no larger than the screen, shrunk
+// only as far as the screen needs (one side as long as the screen's), and the clock runs in it.
 TEST_F(Density, TheWindowNeverOpensLargerThanTheScreen)
 {
     int screen_width = eval_int({ "winfo", "screenwidth", "." });
@@ -159,11 +167,19 @@ TEST_F(Density, TheWindowNeverOpensLargerThanTheScreen)
     int height = eval_int({ "winfo", "height", "." });
     EXPECT_LE(width, screen_width);
     EXPECT_LE(height, screen_height);
+    // 600×200 times the pixels per point, unless the screen is too small for that.
+    double points = std::max(1.0, std::stod(eval({ "tk", "scaling" })));
+    bool shrunk = width < std::lround(600 * points);
+    if (std::getenv("TEST_SCREEN"))
+        EXPECT_TRUE(shrunk) << "a screen too small for the window at " << points
+                            << " pixels per point";
+    if (shrunk)
+        EXPECT_TRUE(width == screen_width || height == screen_height) << width << 'x' << height;
     EXPECT_NEAR(width, 3 * height, 2) << width << 'x' << height;
     EXPECT_EQ(eval({ "wm", "geometry", "." }),
         std::to_string(width) + "x" + std::to_string(height) + "+100+100");
     choose_zone("Z");
-    EXPECT_TRUE(face_shows_current_time("Z")) << face_text();
+    EXPECT_EQ(face_text(), "140905marZ26");
 }
 
 // Each caption shows whole: its line lies inside the button's ring and border, and on the screen
