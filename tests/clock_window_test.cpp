@@ -153,6 +153,11 @@ struct ZoneLine {
     char const* line;
 };
 
+void PrintTo(ZoneLine const& zone_line, std::ostream* out)
+{
+    *out << zone_line.zone << ' ' << zone_line.line;
+}
+
 class ZoneChoice : public SelectionScreen, public testing::WithParamInterface<ZoneLine> { };
 
 TEST_P(ZoneChoice, HidesTheSelectionForGoodAndStartsTheClock)
@@ -191,6 +196,11 @@ struct TwoChoices {
     char const* second;
     char const* line;
 };
+
+void PrintTo(TwoChoices const& choices, std::ostream* out)
+{
+    *out << choices.first << " then " << choices.second;
+}
 
 class TheZoneIsChosenOnce : public SelectionScreen,
                             public testing::WithParamInterface<TwoChoices> { };
