@@ -125,15 +125,24 @@ run_under_xvfb() {
     local ready
     ready=$(mktemp -u)
     mkfifo "$ready"
+    # Its output goes nowhere: a server that held the caller's output open would keep a caller
+    # that reads it to the end (as ctest does) waiting after the command is done.
     Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-3840x2160x24}" -dpi "${XVFB_DPI:-96}" -nolisten tcp -noreset \
-        3>"$ready" 2>/dev/null &
+        3>"$ready" >/dev/null 2>&1 &
     local server=$!
     local display
     read -r display <"$ready"
     rm -f "$ready"
     local status=0
     DISPLAY=:$display XSERVER_PID=$server FONTCONFIG_FILE=$PWD/scripts/fonts.conf "$@" || status=$?
-    kill "$server"
+    # Asked to end, the server is given 5 s, then ended for good: the wait on it is bounded.
+    kill "$server" 2>/dev/null || true
+    local tenths
+    for tenths in {1..50}; do
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
     return $status
 }
