@@ -5,7 +5,6 @@
 #include "support/font_sorts.h"
 #include "support/one_by_one_fitting.h"
 #include "support/window_damage.h"
-#include "tactical_time/tactical_time.h"
 #include "toolkit/canvas.h"
 #include "toolkit/font.h"
 
