@@ -4,7 +4,6 @@
 
 #include "support/clock_fixture.h"
 #include "support/window_pixels.h"
-#include "tactical_time/tactical_time.h"
 
 #include <X11/Xlib.h>
 #include <atomic>
@@ -40,18 +39,17 @@ void step_wall_clock_to(nanoseconds shift)
 
 class ClockStep : public ClockFixture {
 protected:
+    // The wall clock starts at 14 March 2026, 09:05 UTC, 11:05 in zone B.
+    ClockStep()
+        : ClockFixture(sys_days(2026y / March / 14) + 9h + 5min)
+    { }
     void SetUp() override { step_wall_clock_to(seconds(0)); }
     void TearDown() override { step_wall_clock_to(seconds(0)); }
 
-    std::string expected_line(system_clock::time_point instant)
-    {
-        return tactical_time::segments_at(floor<seconds>(instant), "B", hours(2)).full_text;
-    }
-
-    // Runs the real, blocking event loop until the face shows the time of the (shifted) wall
-    // clock, for at most `timeout` of real time. A helper thread wakes the loop now and then so
+    // Runs the real, blocking event loop until the face shows `line`, for at most `timeout` of
+    // real time. A helper thread wakes the loop now and then so
     // that it can look at the face and the time; that cannot make any timer fire early.
-    bool face_catches_up_within(milliseconds timeout)
+    bool face_shows_within(std::string const& line, milliseconds timeout)
     {
         std::atomic<bool> done { false };
         Tcl_ThreadId loop_thread = Tcl_GetCurrentThread();
@@ -69,9 +67,7 @@ protected:
         bool caught_up = false;
         while (!caught_up && steady_clock::now() < deadline) {
             Tcl_DoOneEvent(TCL_ALL_EVENTS);
-            auto now = system_clock::now();
-            caught_up = face_text() == expected_line(now)
-                || face_text() == expected_line(now - milliseconds(1100));
+            caught_up = face_text() == line;
         }
         done = true;
         waker.join();
@@ -82,18 +78,18 @@ protected:
 TEST_F(ClockStep, FaceFollowsTheWallClockBackAndForward)
 {
     choose_zone("B");
-    ASSERT_TRUE(face_catches_up_within(milliseconds(2000))) << face_text();
+    ASSERT_TRUE(face_shows_within("141105marB26", milliseconds(2000))) << face_text();
 
-    std::string before = face_text();
     step_wall_clock_to(-minutes(80));
-    EXPECT_TRUE(face_catches_up_within(milliseconds(2000)))
-        << "80 minutes back: " << before << " still shows " << face_text();
-    EXPECT_NE(face_text(), before);
+    EXPECT_TRUE(face_shows_within("140945marB26", milliseconds(2000)))
+        << "80 minutes back: still shows " << face_text();
 
     step_wall_clock_to(-minutes(80) + hours(24));
-    EXPECT_TRUE(face_catches_up_within(milliseconds(2000)))
+    EXPECT_TRUE(face_shows_within("150945marB26", milliseconds(2000)))
         << "a day forward: shows " << face_text();
-    EXPECT_TRUE(app->refresh_timer.is_pending());
+    // The refresh goes on.
+    count_redraws();
+    EXPECT_TRUE(pump_until([&] { return redraws > 0; }, milliseconds(1500)));
 }
 
 }
@@ -165,7 +161,8 @@ TEST_F(ClockStep, EachNewMinuteShowsAsItBegins)
     choose_zone("B");
     count_redraws();
     milliseconds latest(0);
-    for (int minute = 0; minute < 3; ++minute) {
+    // From 11:05 in zone B, the next three minutes.
+    for (char const* new_minute : { "141106marB26", "141107marB26", "141108marB26" }) {
         // Just after a refresh, the wall clock is stepped so that a minute begins 2050 ms after
         // that refresh: a clock that refreshes every 1000 ms from its last drawing would show it
         // 950 ms late, every time. One that lines up with the wall clock's seconds shows it a
@@ -174,14 +171,11 @@ TEST_F(ClockStep, EachNewMinuteShowsAsItBegins)
         ASSERT_TRUE(pump_until([&] { return redraws > refreshes; }));
         auto minute_begins = last_redraw + milliseconds(2050);
         step_wall_clock_to(shift_for_a_minute_at(minute_begins));
-        std::string new_minute = expected_line(
-            system_clock::now() + (minute_begins - steady_clock::now()) + milliseconds(500));
         ASSERT_TRUE(pump_until([&] { return face_text() == new_minute; }, milliseconds(4000)))
             << face_text() << " is not " << new_minute;
         auto seen = system_clock::now();
         auto late = duration_cast<milliseconds>(seen - floor<minutes>(seen));
         latest = std::max(latest, late);
-        EXPECT_EQ(face_text(), expected_line(seen));
     }
     std::cout << "the new minute showed at most " << latest.count() << " ms after it began\n";
     EXPECT_LT(latest, milliseconds(250)) << "the new minute came that late";

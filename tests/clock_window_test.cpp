@@ -6,7 +6,6 @@
 #include "support/one_by_one_fitting.h"
 #include "support/window_damage.h"
 #include "support/window_pixels.h"
-#include "tactical_time/tactical_time.h"
 #include "toolkit/canvas.h"
 #include "toolkit/font.h"
 
@@ -19,7 +18,18 @@ using namespace std::chrono;
 
 namespace {
 
-class SelectionScreen : public ClockFixture { };
+// 31 December 2025, 23:30 UTC: in zones A and B the new year has begun.
+sys_seconds const new_years_eve = sys_days(2025y / December / 31) + 23h + 30min;
+// 14 March 2026, 09:05 UTC.
+sys_seconds const a_march_morning = sys_days(2026y / March / 14) + 9h + 5min;
+
+// Each test starts the wall clock at a known instant, so that the face shows a known line.
+class SelectionScreen : public ClockFixture {
+protected:
+    SelectionScreen()
+        : ClockFixture(new_years_eve)
+    { }
+};
 
 TEST_F(SelectionScreen, MainWindow)
 {
@@ -137,58 +147,97 @@ TEST_F(SelectionScreen, ShowsNoTimeAndIgnoresResizes)
     EXPECT_EQ(app->offset, hours(0));
 }
 
-class ZoneChoice : public ClockFixture, public testing::WithParamInterface<char const*> { };
+// A zone and the line it shows at the instant the tests start at.
+struct ZoneLine {
+    char const* zone;
+    char const* line;
+};
+
+void PrintTo(ZoneLine const& zone_line, std::ostream* out)
+{
+    *out << zone_line.zone << ' ' << zone_line.line;
+}
+
+class ZoneChoice : public SelectionScreen, public testing::WithParamInterface<ZoneLine> { };
 
 TEST_P(ZoneChoice, HidesTheSelectionAndStartsTheClock)
 {
-    std::string zone = GetParam();
-    choose_zone(zone.c_str());
+    auto [zone, line] = GetParam();
+    choose_zone(zone);
 
-    EXPECT_EQ(app->zone_letter, zone);
-    EXPECT_EQ(app->offset, tactical_time::zone_offset(zone));
-    EXPECT_TRUE(app->_allow_resize);
-    EXPECT_TRUE(face_shows_current_time(zone)) << face_text();
+    EXPECT_EQ(face_text(), line);
     EXPECT_EQ(canvas_items().size(), 5u);
-    EXPECT_TRUE(app->refresh_timer.is_pending());
     EXPECT_EQ(eval({ "after", "info" }), "") << "no Tcl timer besides the refresh";
 
+    // A new size refits the line.
+    std::string font = eval({ ".canvas", "itemcget", canvas_items().at(0), "-font" });
     resize(900, 400);
+    EXPECT_NE(eval({ ".canvas", "itemcget", canvas_items().at(0), "-font" }), font);
     resize(600, 200);
-    for (auto const& path : { app->selection_label, app->button_frame }) {
+    for (std::string path : { ".selection_label", ".button_frame" }) {
         EXPECT_EQ(eval({ "winfo", "manager", path }), "") << path;
         EXPECT_EQ(eval_int({ "winfo", "ismapped", path }), 0) << path;
         EXPECT_EQ(eval_int({ "winfo", "exists", path }), 1) << path << " is hidden, not destroyed";
     }
-    EXPECT_EQ(eval_int({ "winfo", "ismapped", app->version_label }), 1);
+    EXPECT_EQ(eval_int({ "winfo", "ismapped", ".version_label" }), 1);
+    // The refresh is armed: the next second redraws.
+    count_redraws();
+    EXPECT_TRUE(pump_until([&] { return redraws > 0; }, milliseconds(1500)));
+    EXPECT_EQ(face_text(), line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, ZoneChoice, testing::Values("A", "B", "Z"),
-    [](auto const& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Zones, ZoneChoice,
+    testing::Values(ZoneLine { "A", "010030janA26" }, ZoneLine { "B", "010130janB26" },
+        ZoneLine { "Z", "312330decZ25" }),
+    [](auto const& info) { return std::string(info.param.zone); });
 
-TEST_F(SelectionScreen, AZoneIsChosenOnceByMouseOrKeyboard)
+// A first zone, a second one chosen after it, and the line the first one shows.
+struct TwoChoices {
+    char const* first;
+    char const* second;
+    char const* line;
+};
+
+void PrintTo(TwoChoices const& choices, std::ostream* out)
 {
+    *out << choices.first << " then " << choices.second;
+}
+
+class TheZoneIsChosenOnce : public SelectionScreen,
+                            public testing::WithParamInterface<TwoChoices> { };
+
+TEST_P(TheZoneIsChosenOnce, WithTheMouseOrTheKeyboard)
+{
+    auto [first, second, line] = GetParam();
+    auto button = [](char const* letter) { return std::string(".button_frame.zone_") + letter; };
     // A second click on another button before the first one's screen is gone.
-    eval({ app->button_frame + ".zone_B", "invoke" });
-    eval({ app->button_frame + ".zone_Z", "invoke" });
-    EXPECT_EQ(app->zone_letter, "B");
-    EXPECT_EQ(app->offset, hours(2));
+    eval({ button(first), "invoke" });
+    eval({ button(second), "invoke" });
+    settle();
+    EXPECT_EQ(face_text(), line);
     // The keyboard: a hidden button that had the focus is pressed with Space.
-    std::string button_a = app->button_frame + ".zone_A";
-    eval({ "focus", "-force", button_a });
+    eval({ "focus", "-force", button(second) });
     settle();
     for (int press = 0; press < 3; ++press) {
-        eval({ "event", "generate", button_a, "<KeyPress-space>" });
-        eval({ "event", "generate", button_a, "<KeyRelease-space>" });
+        eval({ "event", "generate", button(second), "<KeyPress-space>" });
+        eval({ "event", "generate", button(second), "<KeyRelease-space>" });
         settle();
     }
-    EXPECT_EQ(app->zone_letter, "B");
-    EXPECT_EQ(app->offset, hours(2));
-    EXPECT_TRUE(face_shows_current_time("B")) << face_text();
+    EXPECT_EQ(face_text(), line);
     EXPECT_EQ(canvas_items().size(), 5u);
 }
 
+INSTANTIATE_TEST_SUITE_P(Zones, TheZoneIsChosenOnce,
+    testing::Values(TwoChoices { "B", "Z", "010130janB26" },
+        TwoChoices { "Z", "B", "312330decZ25" }, TwoChoices { "Z", "A", "312330decZ25" },
+        TwoChoices { "A", "Z", "010030janA26" }),
+    [](auto const& info) { return std::string(info.param.first) + "_then_" + info.param.second; });
+
 class ClockFace : public ClockFixture {
 protected:
+    ClockFace()
+        : ClockFixture(a_march_morning)
+    { }
     void SetUp() override { choose_zone("Z"); }
 
     std::pair<int, int> coords(int item)
@@ -225,33 +274,33 @@ TEST_F(ClockFace, TheCanvasApiReachesTheFacesCanvas)
 TEST_F(ClockFace, FiveItemsInTheirColours)
 {
     struct Expected {
-        std::optional<int> id;
-        std::string text;
+        char const* text;
         char const* color;
     };
-    auto segments = tactical_time::segments_now("Z", hours(0));
-    std::vector<Expected> const items {
-        { app->id_tag, segments.tag, "lime" },
-        { app->id_stdmin, segments.std_min, "yellow" },
-        { app->id_monat, segments.month_str, "lime" },
-        { app->id_zone, "Z", "yellow" },
-        { app->id_year, segments.year_str, "lime" },
+    // Day, hour and minute, month, zone and year, in the order they were made.
+    Expected const expected[] = {
+        { "14", "lime" },
+        { "0905", "yellow" },
+        { "mar", "lime" },
+        { "Z", "yellow" },
+        { "26", "lime" },
     };
-    int x = coords(*app->id_tag).first;
-    std::string final_font = eval({ app->canvas, "itemcget", *app->id_tag, "-font" });
+    auto items = canvas_items();
+    ASSERT_EQ(items.size(), std::size(expected));
+    int x = coords(items[0]).first;
+    std::string final_font = eval({ ".canvas", "itemcget", items[0], "-font" });
     tk::Font measure_font(interp, tk::Obj::list({ "Courier", one_by_one_size() }));
-    for (auto const& item : items) {
-        ASSERT_TRUE(item.id);
-        EXPECT_EQ(eval({ app->canvas, "type", *item.id }), "text");
-        EXPECT_EQ(eval({ app->canvas, "itemcget", *item.id, "-fill" }), item.color);
-        EXPECT_EQ(eval({ app->canvas, "itemcget", *item.id, "-anchor" }), "w");
-        EXPECT_EQ(eval({ app->canvas, "itemcget", *item.id, "-font" }), final_font);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        int item = items[i];
+        EXPECT_EQ(eval({ ".canvas", "type", item }), "text");
+        EXPECT_EQ(eval({ ".canvas", "itemcget", item, "-text" }), expected[i].text);
+        EXPECT_EQ(eval({ ".canvas", "itemcget", item, "-fill" }), expected[i].color);
+        EXPECT_EQ(eval({ ".canvas", "itemcget", item, "-anchor" }), "w");
+        EXPECT_EQ(eval({ ".canvas", "itemcget", item, "-font" }), final_font);
         // Each piece starts where the one before it ends, all on the middle line.
-        EXPECT_EQ(coords(*item.id), std::pair(x, eval_int({ "winfo", "height", app->canvas }) / 2));
-        x += measure_font.measure(eval({ app->canvas, "itemcget", *item.id, "-text" }));
+        EXPECT_EQ(coords(item), std::pair(x, eval_int({ "winfo", "height", ".canvas" }) / 2));
+        x += measure_font.measure(expected[i].text);
     }
-    // The minute may have turned since: compare the pieces that cannot change within a test.
-    EXPECT_EQ(eval({ app->canvas, "itemcget", *app->id_zone, "-text" }), "Z");
 }
 
 TEST_F(ClockFace, FitsAndCentresAtEverySize)
@@ -287,20 +336,43 @@ TEST_F(ClockFace, NarrowCanvasCutsTheLineOffAtBothSides)
 
 TEST_F(ClockFace, SameSizeAgainDoesNotRedraw)
 {
-    // The last notification may be the version label's own: any pair counts as it came.
     resize(620, 210);
-    ASSERT_TRUE(app->_last_size);
-    auto last = *app->_last_size;
-    eval({ app->canvas, "coords", *app->id_tag, 0, 0 });
-    app->on_resize({ last.first, last.second });
-    settle();
-    EXPECT_EQ(coords(*app->id_tag), std::pair(0, 0));
+    int const tag = canvas_items().at(0);
+    // Size notifications as the main window's binding passes them on.
+    auto notify = [&](int width, int height) {
+        eval({ "taktische_zeit_on_resize", width, height });
+    };
+    count_redraws();
+    // The one-second refresh puts the item back where it belongs: a round starts just after a
+    // refresh, when the next one is a second away, and counts only when it ended well before.
+    int rounds = 0;
+    for (int attempt = 0; attempt < 5 && rounds == 0; ++attempt) {
+        int before = redraws;
+        ASSERT_TRUE(pump_until([&] { return redraws > before; }, milliseconds(1500)));
+        auto refreshed = last_redraw;
+        int const width = 630 + attempt;
+        notify(width, 210); // a pair that the last notification cannot have been
+        settle();
+        int const drawn = redraws;
+        eval({ ".canvas", "coords", tag, 0, 0 });
+        notify(width, 210);
+        settle();
+        auto same_size_coords = coords(tag);
+        int same_size_redraws = redraws - drawn;
 
-    // Any other size redraws, as soon as the events pending now are handled.
-    app->on_resize({ last.first + 1, last.second });
-    EXPECT_EQ(app->_last_size, std::pair(last.first + 1, last.second));
-    settle();
-    EXPECT_NE(coords(*app->id_tag), std::pair(0, 0));
+        // Any other size redraws, as soon as the events pending now are handled.
+        notify(width + 1, 210);
+        settle();
+        auto other_size_coords = coords(tag);
+        if (steady_clock::now() - refreshed > milliseconds(700))
+            continue;
+        ++rounds;
+        EXPECT_EQ(drawn, before + 2) << "a new size redraws once";
+        EXPECT_EQ(same_size_redraws, 0);
+        EXPECT_EQ(same_size_coords, std::pair(0, 0));
+        EXPECT_NE(other_size_coords, std::pair(0, 0));
+    }
+    EXPECT_EQ(rounds, 1) << "no round ended within 700 ms of a refresh";
 }
 
 TEST_F(ClockFace, ABurstOfSizesCostsOneRedraw)
@@ -425,7 +497,7 @@ TEST_F(ClockFace, AFailedDrawingIsReportedOnceAndTheClockGoesOn)
     ASSERT_TRUE(failed_twice) << errors.str();
     EXPECT_EQ(errors.str(), "taktische-zeit: bad window path name \".no_such_canvas\"\n");
     EXPECT_TRUE(app->refresh_timer.is_pending());
-    EXPECT_TRUE(face_shows_current_time("Z")) << face_text();
+    EXPECT_EQ(face_text(), "140905marZ26");
     EXPECT_EQ(toplevels, ".canvas .selection_label .button_frame .version_label") << "no dialog";
 }
 

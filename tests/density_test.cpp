@@ -11,6 +11,8 @@
 #include "toolkit/font.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <tk.h>
@@ -33,6 +35,12 @@ struct Rectangle {
 
 class Density : public ClockFixture {
 protected:
+    // 14 March 2026, 09:05 UTC.
+    Density()
+        : ClockFixture(std::chrono::sys_days(std::chrono::March / 14 / 2026) + std::chrono::hours(9)
+            + std::chrono::minutes(5))
+    { }
+
     // A widget's rectangle in the main window's coordinates.
     Rectangle box_of(std::string const& path)
     {
@@ -81,8 +89,8 @@ protected:
             std::min(box.right, eval_int({ "winfo", "width", "." })),
             std::min(box.bottom, eval_int({ "winfo", "height", "." })) };
         return { box,
-            window_pixels(display, window, box.left, box.top, box.right - box.left,
-                box.bottom - box.top) };
+            window_pixels(
+                display, window, box.left, box.top, box.right - box.left, box.bottom - box.top) };
     }
 
     int dpi = std::atoi(std::getenv("TEST_DPI") ? std::getenv("TEST_DPI") : "0");
@@ -140,8 +148,10 @@ TEST_F(Density, WindowGrowsWithThePointsAndEverythingFits)
             + ".0");
 }
 
-// A screen that claims a density far above its size, or a small screen: the window keeps its
-// proportions, opens no larger than the screen and wholly on it, and the clock runs in it.
+// A screen that claims a density far above its size, a small screen, or one so wide that its
+// height bounds the window: the window keeps its proportions, opens no larger than the screen
+// and wholly on it, shrunk only as far as the screen needs (one side as long as the screen's),
+// and the clock runs in it.
 TEST_F(Density, TheWindowNeverOpensLargerThanTheScreen)
 {
     int screen_width = eval_int({ "winfo", "screenwidth", "." });
@@ -150,6 +160,16 @@ TEST_F(Density, TheWindowNeverOpensLargerThanTheScreen)
     int height = eval_int({ "winfo", "height", "." });
     EXPECT_LE(width, screen_width);
     EXPECT_LE(height, screen_height);
+    // 600×200 times the pixels per point, unless the screen is too small for that.
+    double points = std::max(1.0, std::stod(eval({ "tk", "scaling" })));
+    bool shrunk = width < std::lround(600 * points);
+    EXPECT_EQ(shrunk,
+        std::lround(600 * points) > screen_width || std::lround(200 * points) > screen_height)
+        << "a screen of " << screen_width << 'x' << screen_height << " at " << points
+        << " pixels per point";
+    if (shrunk) {
+        EXPECT_TRUE(width == screen_width || height == screen_height) << width << 'x' << height;
+    }
     EXPECT_NEAR(width, 3 * height, 2) << width << 'x' << height;
     // 100 pixels from the top left corner where the window fits so, nearer where it does not:
     // the whole window lies on the screen.
@@ -161,7 +181,7 @@ TEST_F(Density, TheWindowNeverOpensLargerThanTheScreen)
     EXPECT_EQ(eval_int({ "winfo", "rootx", "." }), left);
     EXPECT_EQ(eval_int({ "winfo", "rooty", "." }), top);
     choose_zone("Z");
-    EXPECT_TRUE(face_shows_current_time("Z")) << face_text();
+    EXPECT_EQ(face_text(), "140905marZ26");
 }
 
 // Each caption shows whole: its line lies inside the button's ring and border, and on the screen

@@ -126,6 +126,69 @@ TEST(FontFitting, EndsWhateverTheMeasurementsSay)
     }
 }
 
+// Whatever the face, the search settles in the few measurements its estimates take and then
+// in halving what is left of the sizes worth trying: at most 6 and then one per halving. A face
+// that never fails (a bitmap face, or one that measures nothing) fits at the largest size
+// worth trying; one whose line grows ever so slowly fits at the last size that fits.
+TEST(FontFitting, SettlesWithinItsBoundAtTheLastSizeThatFits)
+{
+    struct Case {
+        char const* name;
+        clock_window::MeasureAt measure;
+    };
+    for (auto [width, height] : { std::pair(800, 267), std::pair(3840, 2160) }) {
+        Case const cases[] = {
+            { "a bitmap face",
+                [](int) {
+                    return TextExtent { 120, 20 };
+                } },
+            { "nothing measured",
+                [](int) {
+                    return TextExtent { 0, 0 };
+                } },
+            // Too wide from 300 on, too high from 220 on.
+            { "a line a pixel wider every 50 sizes",
+                [&](int size) {
+                    return TextExtent { width - 5 + size / 50, 20 };
+                } },
+            { "a line a pixel wider every size",
+                [&](int size) {
+                    return TextExtent { width - 300 + size, 20 };
+                } },
+            { "a line a pixel higher every 20 sizes",
+                [&](int size) {
+                    return TextExtent { 100, height - 10 + size / 20 };
+                } },
+            { "a line that grows in proportion", uneven_font },
+        };
+        for (auto const& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width) + "x"
+                + std::to_string(height));
+            int largest_size = largest(height);
+            // The last size up to the largest worth trying at which the line fits, every size
+            // tried from 24 upward.
+            int last_fit = 24;
+            for (int size = 25; size <= largest_size; ++size) {
+                TextExtent extent = c.measure(size);
+                if (extent.width > width || extent.linespace > height)
+                    break;
+                last_fit = size;
+            }
+            int halvings = static_cast<int>(std::ceil(std::log2(largest_size - 24 + 1)));
+            for (int first_guess : { 0, 30, 300, 100000 }) {
+                int measurements = 0;
+                int size = clock_window::fitted_font_size(
+                    24, largest_size, width, height, first_guess, [&](int trial) {
+                        ++measurements;
+                        return c.measure(trial);
+                    });
+                EXPECT_EQ(size, last_fit) << "from " << first_guess;
+                EXPECT_LE(measurements, 6 + halvings) << "from " << first_guess;
+            }
+        }
+    }
+}
+
 TEST(FontFitting, TheLargestSizeWorthTryingLiesAboveAnyAnswer)
 {
     // At twice the canvas height in points the pixel size alone is higher than the canvas.

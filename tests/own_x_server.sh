@@ -23,9 +23,13 @@ server_pid="" test_pid="" launcher_scratch=""
 # shellcheck disable=SC2317 # run by the trap below
 stop() {
     local pid
+    # Each is asked to end and given 5 s, then ended for good: the wait is bounded.
     for pid in $test_pid $server_pid; do
         kill "$pid" 2>/dev/null || true
+        (sleep 5 && kill -KILL "$pid") >/dev/null 2>&1 &
+        local killer=$!
         wait "$pid" 2>/dev/null || true
+        kill "$killer" 2>/dev/null || true
     done
     [ -z "$launcher_scratch" ] || rm -rf "$launcher_scratch"
 }
@@ -37,7 +41,7 @@ launcher_scratch=$(mktemp -d)
 mkfifo "$launcher_scratch/display"
 dpi=${TEST_DPI:-96}
 setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${TEST_SCREEN:-3840x2160x24}" -dpi "$dpi" \
-    -nolisten tcp -noreset 3>"$launcher_scratch/display" 2>"$launcher_scratch/server.log" &
+    -nolisten tcp -noreset 3>"$launcher_scratch/display" >"$launcher_scratch/server.log" 2>&1 &
 server_pid=$!
 display=
 # The server writes its display once it is ready, or closes the pipe unwritten when it fails.

@@ -2,6 +2,7 @@
 // refreshes between them, leave nothing behind.
 
 #include "support/clock_fixture.h"
+#include "support/font_sorts.h"
 
 #include <fstream>
 #include <unistd.h>
@@ -19,17 +20,21 @@ long resident_bytes()
 
 class Soak : public ClockFixture {
 protected:
-    // Resizes back and forth `count` times, letting a refresh or two run after every hundred,
-    // and counts those refreshes. Each resize redraws once.
+    // 14 March 2026, 09:05 UTC, in zone A: the minute does not turn within the test.
+    Soak()
+        : ClockFixture(sys_days(2026y / March / 14) + 9h + 5min)
+    { }
+
+    // Resizes back and forth `count` times, and after every 250 waits for the next refresh,
+    // so that refreshes come between resizes; counts those refreshes. Each resize redraws once.
     void resize_back_and_forth(int count)
     {
         for (int i = 0; i < count; ++i) {
             bool wide = i % 2 == 0;
             resize(wide ? 900 + i % 7 : 600, wide ? 300 : 200);
-            if (i % 100 == 99) {
+            if (i % 250 == 249) {
                 int before = redraws;
-                pump_for(milliseconds(1100));
-                refreshes += redraws - before;
+                refreshes += pump_until([&] { return redraws > before; }, milliseconds(1500));
             }
         }
         resize(600, 200);
@@ -42,30 +47,31 @@ TEST_F(Soak, ThousandsOfRedrawsLeaveNothingBehind)
 {
     choose_zone("A");
     count_redraws();
-    std::string const fonts = eval({ "font", "names" });
-    auto const items = item_ids();
+    // The fonts of the widgets and the one the face shows.
+    int const fonts = fonts_held();
+    auto const items = canvas_items();
 
-    resize_back_and_forth(200); // warm-up: caches of the toolkit and the font libraries fill
+    resize_back_and_forth(250); // warm-up: caches of the toolkit and the font libraries fill
     long const warm = resident_bytes();
     refreshes = 0;
     resize_back_and_forth(1000);
     long const grown = resident_bytes() - warm;
 
-    EXPECT_GE(refreshes, 10);
+    EXPECT_EQ(refreshes, 4);
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer keeps freed memory in quarantine: resident memory says nothing here.
     (void)grown;
 #else
     EXPECT_LE(grown, 1L << 20) << "resident memory grew by " << grown << " bytes";
 #endif
-    EXPECT_TRUE(app->refresh_timer.is_pending());
     EXPECT_EQ(eval({ "after", "info" }), "");
-    EXPECT_EQ(canvas_items().size(), 5u);
-    EXPECT_EQ(item_ids(), items);
-    EXPECT_EQ(eval({ "font", "names" }), fonts);
+    EXPECT_EQ(canvas_items(), items);
+    EXPECT_EQ(fonts_held(), fonts) << "fonts that Tk holds";
 
-    pump_for(milliseconds(1100));
-    EXPECT_TRUE(face_shows_current_time("A")) << face_text();
+    // The refresh goes on.
+    int before = redraws;
+    EXPECT_TRUE(pump_until([&] { return redraws > before; }, milliseconds(1500)));
+    EXPECT_EQ(face_text(), "141005marA26");
 }
 
 }

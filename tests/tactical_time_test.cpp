@@ -67,6 +67,15 @@ TEST(Segments, WorkedExamplesAndEdges)
         { utc(2100y / February / 28, 22h, 30min, 0s), "A", "282330febA00" },
         { utc(1969y / December / 31, 23h, 59min, 59s), "Z", "312359decZ69" },
         { utc(32767y / December / 31, 12h, 0min, 0s), "Z", "311200decZ67" },
+        // Years before year 1 keep the last two digits of their count up from year 0, which
+        // lies one before year 1: the year before 0 ends in 99.
+        { utc(0y / January / 1, 0h, 0min, 0s), "Z", "010000janZ00" },
+        { utc(year { -1 } / December / 31, 23h, 30min, 0s), "Z", "312330decZ99" },
+        { utc(year { -1 } / December / 31, 23h, 30min, 0s), "A", "010030janA00" },
+        { utc(year { -99 } / July / 9, 12h, 0min, 0s), "Z", "091200julZ01" },
+        { utc(year { -100 } / February / 28, 23h, 0min, 0s), "B", "010100marB00" },
+        { utc(year { -4 } / February / 28, 23h, 0min, 0s), "B", "290100febB96" },
+        { utc(year { -32767 } / January / 1, 0h, 0min, 0s), "Z", "010000janZ33" },
     };
     for (auto const& example : examples) {
         auto zone = example.zone;

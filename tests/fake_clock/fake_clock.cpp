@@ -5,6 +5,8 @@
 // while the process runs. A wait on a condition variable with a wall-clock deadline ends when
 // the shifted clock reaches the deadline, as the kernel does after a step of the real clock.
 // It assumes condition variables on the default clock, CLOCK_REALTIME.
+// The process itself may set its wall clock to a given instant, from which it runs on, with
+// fake_clock_start_at (found with dlsym); a shift in the file comes on top.
 
 #include <atomic>
 #include <cerrno>
@@ -50,6 +52,7 @@ long long real_ns(clockid_t clock)
 }
 
 std::atomic<long long> shift_ns { 0 };
+std::atomic<long long> start_shift_ns { 0 };
 std::atomic<long long> shift_read_at { -reread_interval_ns };
 
 long long read_shift_file()
@@ -73,7 +76,7 @@ long long current_shift()
         shift_ns = read_shift_file();
         shift_read_at = now;
     }
-    return shift_ns;
+    return shift_ns + start_shift_ns;
 }
 
 long long shifted_realtime_ns()
@@ -84,6 +87,12 @@ long long shifted_realtime_ns()
 }
 
 extern "C" {
+
+// From now on the wall clock reads `seconds` since the epoch, and runs on from there.
+void fake_clock_start_at(long long seconds)
+{
+    start_shift_ns = seconds * nanoseconds_per_second - real_ns(CLOCK_REALTIME);
+}
 
 int clock_gettime(clockid_t clock, timespec* time)
 {

@@ -1,7 +1,7 @@
 #include "support/clock_fixture.h"
 
-#include "tactical_time/tactical_time.h"
-
+#include <algorithm>
+#include <dlfcn.h>
 #include <sstream>
 #include <thread>
 #include <tk.h>
@@ -9,6 +9,25 @@
 using namespace std::chrono;
 
 ClockFixture::ClockFixture()
+    : ClockFixture(WallClockStarted {})
+{ }
+
+ClockFixture::ClockFixture(sys_seconds start)
+    : ClockFixture(start_wall_clock_at(start))
+{ }
+
+ClockFixture::WallClockStarted ClockFixture::start_wall_clock_at(sys_seconds start)
+{
+    using StartAt = void (*)(long long);
+    auto start_at = reinterpret_cast<StartAt>(dlsym(RTLD_DEFAULT, "fake_clock_start_at"));
+    if (start_at)
+        start_at(start.time_since_epoch().count());
+    else
+        ADD_FAILURE() << "run with the fake clock library (tests/fake_clock) preloaded";
+    return {};
+}
+
+ClockFixture::ClockFixture(WallClockStarted)
 {
     interp.process_pending_events();
     app = std::make_unique<clock_window::TaktischeZeitApp>(interp, ".");
@@ -90,24 +109,18 @@ std::vector<std::optional<int>> ClockFixture::item_ids() const
 
 std::string ClockFixture::face_text()
 {
+    std::vector<std::pair<double, std::string>> pieces;
+    for (int id : canvas_items()) {
+        auto xy = interp.to_list(interp.eval({ ".canvas", "coords", id }));
+        pieces.emplace_back(
+            interp.to_double(xy.at(0)), eval({ ".canvas", "itemcget", id, "-text" }));
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+        [](auto const& left, auto const& right) { return left.first < right.first; });
     std::string text;
-    for (auto id : item_ids()) {
-        if (id)
-            text += eval({ app->canvas, "itemcget", *id, "-text" });
-    }
+    for (auto const& piece : pieces)
+        text += piece.second;
     return text;
-}
-
-bool ClockFixture::face_shows_current_time(std::string const& zone)
-{
-    auto offset = tactical_time::zone_offset(zone);
-    auto now = system_clock::now();
-    std::string face = face_text();
-    for (auto instant : { now, now - milliseconds(1500) }) {
-        if (tactical_time::segments_at(floor<seconds>(instant), zone, offset).full_text == face)
-            return true;
-    }
-    return false;
 }
 
 int ClockFixture::shown_font_size()

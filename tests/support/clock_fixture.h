@@ -17,6 +17,9 @@
 class ClockFixture : public testing::Test {
 protected:
     ClockFixture();
+    // With the fake clock library preloaded (tests/fake_clock), the process's wall clock reads
+    // `start` before the toolkit starts, and runs on from there: the face shows a known line.
+    explicit ClockFixture(std::chrono::sys_seconds start);
     ~ClockFixture() override;
 
     // Processes events until `done` holds or `timeout` has passed; tells which.
@@ -33,11 +36,8 @@ protected:
     std::string eval(std::initializer_list<tk::Obj> words);
     int eval_int(std::initializer_list<tk::Obj> words);
     std::vector<int> canvas_items();
-    // The texts of the five items, left to right, joined.
+    // The texts of the canvas's items, left to right, joined.
     std::string face_text();
-    // Whether the face shows the line of `zone` for now or for up to 1.5 s ago: a refresh may
-    // lie up to a second back.
-    bool face_shows_current_time(std::string const& zone);
     std::vector<std::optional<int>> item_ids() const;
     // The size of the line's font in points, as the items show it.
     int shown_font_size();
@@ -55,5 +55,9 @@ protected:
     std::unique_ptr<clock_window::TaktischeZeitApp> app;
 
 private:
+    struct WallClockStarted { };
+    static WallClockStarted start_wall_clock_at(std::chrono::sys_seconds start);
+    explicit ClockFixture(WallClockStarted);
+
     std::unique_ptr<tk::Command> m_redraw_counter;
 };

@@ -2,10 +2,18 @@
 
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
+#include <mutex>
+#include <set>
 
 namespace {
 
 int sorts = 0;
+std::mutex held_mutex;
+std::set<FcFontSet*>& held()
+{
+    static std::set<FcFontSet*> lists;
+    return lists;
+}
 
 }
 
@@ -14,12 +22,34 @@ int font_sorts()
     return sorts;
 }
 
-// Stands in for fontconfig's own, which it calls.
+int fonts_held()
+{
+    std::lock_guard lock(held_mutex);
+    return static_cast<int>(held().size());
+}
+
+// Stand in for fontconfig's own, which they call.
 extern "C" FcFontSet* FcFontSort(
     FcConfig* config, FcPattern* pattern, FcBool trim, FcCharSet** charsets, FcResult* result)
 {
     using Sort = FcFontSet* (*)(FcConfig*, FcPattern*, FcBool, FcCharSet**, FcResult*);
     static auto const real = reinterpret_cast<Sort>(dlsym(RTLD_NEXT, "FcFontSort"));
     ++sorts;
-    return real(config, pattern, trim, charsets, result);
+    FcFontSet* list = real(config, pattern, trim, charsets, result);
+    if (list) {
+        std::lock_guard lock(held_mutex);
+        held().insert(list);
+    }
+    return list;
+}
+
+extern "C" void FcFontSetDestroy(FcFontSet* list)
+{
+    using Destroy = void (*)(FcFontSet*);
+    static auto const real = reinterpret_cast<Destroy>(dlsym(RTLD_NEXT, "FcFontSetDestroy"));
+    {
+        std::lock_guard lock(held_mutex);
+        held().erase(list);
+    }
+    real(list);
 }

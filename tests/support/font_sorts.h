@@ -5,3 +5,7 @@
 // links support/font_sorts.cpp counts them; its executable must export its symbols
 // (ENABLE_EXPORTS) for the libraries' calls to come through here.
 int font_sorts();
+
+// How many of those lists are still held: Tk destroys a font's list when it frees the font, so
+// this counts the fonts that Tk holds in its cache.
+int fonts_held();
