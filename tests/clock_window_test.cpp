@@ -128,12 +128,20 @@ TEST_F(SelectionScreen, ShowsNoTimeAndIgnoresResizes)
 {
     resize(700, 300);
     resize(640, 220);
+    app->on_resize({ 640, 220 });
+    EXPECT_FALSE(refreshes_by_itself());
     EXPECT_TRUE(canvas_items().empty());
-    EXPECT_FALSE(app->_last_size.has_value());
-    EXPECT_FALSE(app->_allow_resize);
-    EXPECT_FALSE(app->refresh_timer.is_pending());
-    EXPECT_EQ(app->zone_letter, "Z");
-    EXPECT_EQ(app->offset, hours(0));
+
+    // Nothing was recorded: the first notification after the choice redraws, whatever size it
+    // gives.
+    choose_zone("Z");
+    eval({ canvas, "coords", tag_item(), 0, 0 });
+    app->on_resize({ 640, 220 });
+    settle();
+    std::istringstream xy(eval({ canvas, "coords", tag_item() }));
+    double x = 0, y = 0;
+    xy >> x >> y;
+    EXPECT_NE(std::pair(x, y), std::pair(0.0, 0.0));
 }
 
 class ZoneChoice : public ClockFixture, public testing::WithParamInterface<char const*> { };
@@ -143,22 +151,20 @@ TEST_P(ZoneChoice, HidesTheSelectionForGoodAndStartsTheClock)
     std::string zone = GetParam();
     choose_zone(zone.c_str());
 
-    EXPECT_EQ(app->zone_letter, zone);
-    EXPECT_EQ(app->offset, tactical_time::zone_offset(zone));
-    EXPECT_TRUE(app->_allow_resize);
     EXPECT_TRUE(face_shows_current_time(zone)) << face_text();
     EXPECT_EQ(canvas_items().size(), 5u);
-    EXPECT_TRUE(app->refresh_timer.is_pending());
+    EXPECT_EQ(eval({ canvas, "itemcget", item_ids().at(3), "-text" }), zone);
+    EXPECT_TRUE(refreshes_by_itself());
     EXPECT_EQ(eval({ "after", "info" }), "") << "no Tcl timer besides the refresh";
 
     resize(900, 400);
     resize(600, 200);
-    for (auto const& path : { app->selection_label, app->button_frame }) {
+    for (auto const& path : { selection_label, button_frame }) {
         EXPECT_EQ(eval({ "winfo", "manager", path }), "") << path;
         EXPECT_EQ(eval_int({ "winfo", "ismapped", path }), 0) << path;
         EXPECT_EQ(eval_int({ "winfo", "exists", path }), 1) << path << " is hidden, not destroyed";
     }
-    EXPECT_EQ(eval_int({ "winfo", "ismapped", app->version_label }), 1);
+    EXPECT_EQ(eval_int({ "winfo", "ismapped", version_label }), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneChoice, testing::Values("A", "B", "Z"));
@@ -166,12 +172,11 @@ INSTANTIATE_TEST_SUITE_P(Zones, ZoneChoice, testing::Values("A", "B", "Z"));
 TEST_F(SelectionScreen, TheZoneIsChosenOnceWithTheMouseOrTheKeyboard)
 {
     // A second click on another button before the first one's screen is gone.
-    eval({ app->button_frame + ".zone_B", "invoke" });
-    eval({ app->button_frame + ".zone_Z", "invoke" });
-    EXPECT_EQ(app->zone_letter, "B");
-    EXPECT_EQ(app->offset, hours(2));
+    eval({ button_frame + ".zone_B", "invoke" });
+    eval({ button_frame + ".zone_Z", "invoke" });
+    EXPECT_TRUE(face_shows_current_time("B")) << face_text();
     // The keyboard: a hidden button that had the focus is pressed with Space.
-    std::string button_a = app->button_frame + ".zone_A";
+    std::string button_a = button_frame + ".zone_A";
     eval({ "focus", "-force", button_a });
     settle();
     for (int press = 0; press < 3; ++press) {
@@ -179,8 +184,6 @@ TEST_F(SelectionScreen, TheZoneIsChosenOnceWithTheMouseOrTheKeyboard)
         eval({ "event", "generate", button_a, "<KeyRelease-space>" });
         settle();
     }
-    EXPECT_EQ(app->zone_letter, "B");
-    EXPECT_EQ(app->offset, hours(2));
     EXPECT_TRUE(face_shows_current_time("B")) << face_text();
     EXPECT_EQ(canvas_items().size(), 5u);
 }
@@ -191,7 +194,7 @@ protected:
 
     std::pair<int, int> coords(int item)
     {
-        std::istringstream xy(eval({ app->canvas, "coords", item }));
+        std::istringstream xy(eval({ canvas, "coords", item }));
         double x = 0, y = 0;
         xy >> x >> y;
         return { static_cast<int>(x), static_cast<int>(y) };
@@ -201,8 +204,8 @@ protected:
     int one_by_one_size()
     {
         std::string line = face_text();
-        int w = eval_int({ "winfo", "width", app->canvas });
-        int h = eval_int({ "winfo", "height", app->canvas });
+        int w = eval_int({ "winfo", "width", canvas });
+        int h = eval_int({ "winfo", "height", canvas });
         return one_by_one::fitted_font_size(24, w, h, [&](int size) {
             return one_by_one::measure_in_trial_font(interp, "Courier", size, line);
         });
@@ -213,43 +216,32 @@ protected:
 // widget's command, however the Tk in use registered that command.
 TEST_F(ClockFace, TheCanvasApiReachesTheFacesCanvas)
 {
-    Tk_Window window
-        = Tk_NameToWindow(interp.raw(), app->canvas.c_str(), Tk_MainWindow(interp.raw()));
+    Tk_Window window = Tk_NameToWindow(interp.raw(), canvas.c_str(), Tk_MainWindow(interp.raw()));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(Tk_CanvasTkwin(tk::canvas_at(interp, app->canvas)), window);
-    EXPECT_THROW(tk::canvas_at(interp, app->version_label), tk::Error);
+    EXPECT_EQ(Tk_CanvasTkwin(tk::canvas_at(interp, canvas)), window);
+    EXPECT_THROW(tk::canvas_at(interp, version_label), tk::Error);
 }
 
 TEST_F(ClockFace, FiveItemsInTheirColours)
 {
-    struct Expected {
-        std::optional<int> id;
-        std::string text;
-        char const* color;
-    };
-    auto segments = tactical_time::segments_now("Z", hours(0));
-    std::vector<Expected> const items {
-        { app->id_tag, segments.tag, "lime" },
-        { app->id_stdmin, segments.std_min, "yellow" },
-        { app->id_monat, segments.month_str, "lime" },
-        { app->id_zone, "Z", "yellow" },
-        { app->id_year, segments.year_str, "lime" },
-    };
-    int x = coords(*app->id_tag).first;
-    std::string final_font = eval({ app->canvas, "itemcget", *app->id_tag, "-font" });
+    char const* const colours[] = { "lime", "yellow", "lime", "yellow", "lime" };
+    auto const ids = item_ids();
+    ASSERT_EQ(ids.size(), std::size(colours));
+    int x = coords(tag_item()).first;
+    std::string final_font = eval({ canvas, "itemcget", tag_item(), "-font" });
     tk::Font measure_font(interp, tk::Obj::list({ "Courier", one_by_one_size() }));
-    for (auto const& item : items) {
-        ASSERT_TRUE(item.id);
-        EXPECT_EQ(eval({ app->canvas, "type", *item.id }), "text");
-        EXPECT_EQ(eval({ app->canvas, "itemcget", *item.id, "-fill" }), item.color);
-        EXPECT_EQ(eval({ app->canvas, "itemcget", *item.id, "-anchor" }), "w");
-        EXPECT_EQ(eval({ app->canvas, "itemcget", *item.id, "-font" }), final_font);
+    for (std::size_t piece = 0; piece < ids.size(); ++piece) {
+        int id = ids[piece];
+        EXPECT_EQ(eval({ canvas, "type", id }), "text");
+        EXPECT_EQ(eval({ canvas, "itemcget", id, "-fill" }), colours[piece]);
+        EXPECT_EQ(eval({ canvas, "itemcget", id, "-anchor" }), "w");
+        EXPECT_EQ(eval({ canvas, "itemcget", id, "-font" }), final_font);
         // Each piece starts where the one before it ends, all on the middle line.
-        EXPECT_EQ(coords(*item.id), std::pair(x, eval_int({ "winfo", "height", app->canvas }) / 2));
-        x += measure_font.measure(eval({ app->canvas, "itemcget", *item.id, "-text" }));
+        EXPECT_EQ(coords(id), std::pair(x, eval_int({ "winfo", "height", canvas }) / 2));
+        x += measure_font.measure(eval({ canvas, "itemcget", id, "-text" }));
     }
     // The minute may have turned since: compare the pieces that cannot change within a test.
-    EXPECT_EQ(eval({ app->canvas, "itemcget", *app->id_zone, "-text" }), "Z");
+    EXPECT_EQ(eval({ canvas, "itemcget", ids.at(3), "-text" }), "Z");
 }
 
 TEST_F(ClockFace, FitsAndCentresAtEverySize)
@@ -260,12 +252,12 @@ TEST_F(ClockFace, FitsAndCentresAtEverySize)
     for (auto [w, h] : sizes) {
         resize(w, h);
         int size = one_by_one_size();
-        EXPECT_EQ(eval({ app->canvas, "itemcget", *app->id_tag, "-font" }),
-            "Courier " + std::to_string(size))
+        EXPECT_EQ(
+            eval({ canvas, "itemcget", tag_item(), "-font" }), "Courier " + std::to_string(size))
             << w << 'x' << h;
         tk::Font font(interp, tk::Obj::list({ "Courier", size }));
         int total = font.measure(face_text());
-        EXPECT_EQ(coords(*app->id_tag), std::pair((w - total) / 2, h / 2)) << w << 'x' << h;
+        EXPECT_EQ(coords(tag_item()), std::pair((w - total) / 2, h / 2)) << w << 'x' << h;
         EXPECT_EQ(item_ids(), ids) << "items are reused, never made anew";
         EXPECT_EQ(canvas_items().size(), 5u);
     }
@@ -275,45 +267,47 @@ TEST_F(ClockFace, NarrowCanvasCutsTheLineOffAtBothSides)
 {
     // An odd overhang: the start must be rounded down, not towards zero.
     resize(101, 200);
-    EXPECT_EQ(eval({ app->canvas, "itemcget", *app->id_tag, "-font" }), "Courier 24");
+    EXPECT_EQ(eval({ canvas, "itemcget", tag_item(), "-font" }), "Courier 24");
     tk::Font font(interp, tk::Obj::list({ "Courier", 24 }));
     int overhang = 101 - font.measure(face_text());
     ASSERT_LT(overhang, 0);
     ASSERT_NE(overhang % 2, 0);
-    EXPECT_EQ(coords(*app->id_tag).first, (overhang - 1) / 2);
+    EXPECT_EQ(coords(tag_item()).first, (overhang - 1) / 2);
 }
 
 TEST_F(ClockFace, SameSizeAgainDoesNotRedraw)
 {
-    // The last notification may be the version label's own: any pair counts as it came.
+    // Any pair counts as it came, also one that is not the canvas's size.
     resize(620, 210);
-    ASSERT_TRUE(app->_last_size);
-    auto last = *app->_last_size;
-    eval({ app->canvas, "coords", *app->id_tag, 0, 0 });
-    app->on_resize({ last.first, last.second });
+    ASSERT_TRUE(wait_for_a_refresh());
+    app->on_resize({ 621, 211 });
     settle();
-    EXPECT_EQ(coords(*app->id_tag), std::pair(0, 0));
+    eval({ canvas, "coords", tag_item(), 0, 0 });
+    app->on_resize({ 621, 211 });
+    settle();
+    EXPECT_EQ(coords(tag_item()), std::pair(0, 0));
 
     // Any other size redraws, as soon as the events pending now are handled.
-    app->on_resize({ last.first + 1, last.second });
-    EXPECT_EQ(app->_last_size, std::pair(last.first + 1, last.second));
+    app->on_resize({ 622, 211 });
     settle();
-    EXPECT_NE(coords(*app->id_tag), std::pair(0, 0));
+    EXPECT_NE(coords(tag_item()), std::pair(0, 0));
 }
 
 TEST_F(ClockFace, ABurstOfSizesCostsOneRedraw)
 {
-    count_redraws();
+    ASSERT_TRUE(wait_for_a_refresh());
+    int const before = redraws;
     for (int i = 0; i < 2000; ++i)
         app->on_resize({ 500 + i, 150 + i % 300 });
     // Nothing drawn yet: the redraw waits for the burst to end.
-    EXPECT_EQ(redraws, 0);
-    EXPECT_TRUE(app->resize_redraw.is_pending());
-    EXPECT_EQ(app->_last_size, std::pair(2499, 150 + 1999 % 300));
+    EXPECT_EQ(redraws, before);
     settle();
-    EXPECT_EQ(redraws, 1);
-    EXPECT_FALSE(app->resize_redraw.is_pending());
-    EXPECT_TRUE(app->refresh_timer.is_pending());
+    EXPECT_EQ(redraws, before + 1);
+    // The burst's last size is the one recorded: it draws nothing again.
+    app->on_resize({ 2499, 150 + 1999 % 300 });
+    settle();
+    EXPECT_EQ(redraws, before + 1);
+    EXPECT_TRUE(refreshes_by_itself());
 }
 
 TEST_F(ClockFace, OneRefreshPerSecondAfterABurstOfResizes)
@@ -324,14 +318,13 @@ TEST_F(ClockFace, OneRefreshPerSecondAfterABurstOfResizes)
         interp.process_pending_events();
     }
     settle();
-    EXPECT_TRUE(app->refresh_timer.is_pending());
     EXPECT_EQ(eval({ "after", "info" }), "");
     count_redraws();
     pump_for(milliseconds(3500));
     // One cycle gives three or four refreshes in 3.5 s; two cycles would give six or more.
     EXPECT_GE(redraws, 2);
     EXPECT_LE(redraws, 4);
-    EXPECT_TRUE(app->refresh_timer.is_pending());
+    EXPECT_TRUE(refreshes_by_itself());
 }
 
 TEST_F(ClockFace, TrialFontsDoNotOutliveTheRedraw)
@@ -360,15 +353,15 @@ TEST_F(ClockFace, ARefreshThatChangesNothingCostsOneFontAndNoDrawing)
     auto items_state = [&] {
         std::vector<std::string> state;
         for (auto id : item_ids()) {
-            state.push_back(eval({ app->canvas, "itemcget", *id, "-font" }) + " "
-                + eval({ app->canvas, "coords", *id }));
+            state.push_back(
+                eval({ canvas, "itemcget", id, "-font" }) + " " + eval({ canvas, "coords", id }));
         }
         return state;
     };
     for (auto [w, h] : { std::pair(800, 267), std::pair(3840, 2160), std::pair(1111, 333) }) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         resize(w, h);
-        WindowDamage damage(std::strtoul(eval({ "winfo", "id", app->canvas }).c_str(), nullptr, 0));
+        WindowDamage damage(std::strtoul(eval({ "winfo", "id", canvas }).c_str(), nullptr, 0));
         // What the resize drew, or an exposure, may come in late on a busy machine: a refresh
         // is held to drawing nothing when it does so in one of three tries, each after a
         // quiet moment. A refresh that changes an item draws every time.
@@ -399,7 +392,7 @@ TEST_F(ClockFace, ARefreshThatChangesNothingCostsOneFontAndNoDrawing)
 TEST_F(ClockFace, ANewSizeStillRedrawsTheFace)
 {
     resize(800, 267);
-    WindowDamage damage(std::strtoul(eval({ "winfo", "id", app->canvas }).c_str(), nullptr, 0));
+    WindowDamage damage(std::strtoul(eval({ "winfo", "id", canvas }).c_str(), nullptr, 0));
     int size = shown_font_size();
     resize(1600, 533);
     EXPECT_GT(shown_font_size(), size);
@@ -410,19 +403,18 @@ TEST_F(ClockFace, AFailedDrawingIsReportedOnceAndTheClockGoesOn)
 {
     std::ostringstream errors;
     auto* standard_error = std::cerr.rdbuf(errors.rdbuf());
-    std::string const canvas = app->canvas;
-    // Two refreshes fail: the canvas the drawing asks for is not there.
-    app->canvas = ".no_such_canvas";
+    // Two refreshes fail: the canvas's command, which the drawing asks, is not there.
+    eval({ "rename", canvas, ".canvas_away" });
     count_redraws();
     bool failed_twice = pump_until([&] { return errors.str().size() > 0 && redraws >= 2; });
-    app->canvas = canvas;
+    eval({ "rename", ".canvas_away", canvas });
     std::string toplevels = eval({ "winfo", "children", "." });
     pump_for(milliseconds(1100));
     std::cerr.rdbuf(standard_error);
 
     ASSERT_TRUE(failed_twice) << errors.str();
-    EXPECT_EQ(errors.str(), "taktische-zeit: bad window path name \".no_such_canvas\"\n");
-    EXPECT_TRUE(app->refresh_timer.is_pending());
+    EXPECT_EQ(errors.str(), "taktische-zeit: invalid command name \".canvas\"\n");
+    EXPECT_TRUE(refreshes_by_itself());
     EXPECT_TRUE(face_shows_current_time("Z")) << face_text();
     EXPECT_EQ(toplevels, ".canvas .selection_label .button_frame .version_label") << "no dialog";
 }

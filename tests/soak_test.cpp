@@ -58,7 +58,7 @@ TEST_F(Soak, ThousandsOfRedrawsLeaveNothingBehind)
 #else
     EXPECT_LE(grown, 1L << 20) << "resident memory grew by " << grown << " bytes";
 #endif
-    EXPECT_TRUE(app->refresh_timer.is_pending());
+    EXPECT_TRUE(refreshes_by_itself());
     EXPECT_EQ(eval({ "after", "info" }), "");
     EXPECT_EQ(canvas_items().size(), 5u);
     EXPECT_EQ(item_ids(), items);
