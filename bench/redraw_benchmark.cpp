@@ -3,6 +3,7 @@
 // trial font of its own per size.
 
 #include "clock_window/font_fitting.h"
+#include "clock_window/pixels_per_point.h"
 #include "clock_window/taktische_zeit_app.h"
 #include "support/font_sorts.h"
 #include "support/one_by_one_fitting.h"

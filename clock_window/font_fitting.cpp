@@ -6,14 +6,6 @@
 
 namespace clock_window {
 
-double font_pixels_per_point(tk::Interp& interp)
-{
-    // Xft, which draws Tk's fonts on X11, takes its dots per inch from the screen's height.
-    double pixels = interp.eval_int({ "winfo", "screenheight", "." });
-    double millimetres = interp.eval_int({ "winfo", "screenmmheight", "." });
-    return millimetres > 0 ? pixels / millimetres * 25.4 / 72 : 1.0;
-}
-
 int guessed_font_size(int width, int height, std::size_t characters, double pixels_per_point)
 {
     // Courier and the faces that stand in for it advance by 0.6 of the font's pixel size,

@@ -1,6 +1,7 @@
 #include "clock_window/taktische_zeit_app.h"
 
 #include "clock_window/font_fitting.h"
+#include "clock_window/pixels_per_point.h"
 #include "clock_window/refresh_delay.h"
 #include "tactical_time/tactical_time.h"
 #include "toolkit/canvas.h"
