@@ -68,16 +68,9 @@ TEST_F(SelectionScreen, WidgetsAsConfigured)
         EXPECT_EQ(value, e.value) << e.path << ' ' << e.option;
     }
     // 18 text units wide, or as many as the widest caption needs, a unit being the width of "0"
-    // in the buttons' font: more than 18 here.
-    int unit = eval_int({ "font", "measure", "Helvetica 12", "0" });
-    int widest = 0;
-    for (char const* letter : { "A", "B", "Z" }) {
-        std::string caption
-            = eval({ std::string(".button_frame.zone_") + letter, "cget", "-text" });
-        widest = std::max(widest, eval_int({ "font", "measure", "Helvetica 12", caption }));
-    }
-    int width = (widest + unit - 1) / unit;
-    EXPECT_GT(width, 18);
+    // in the buttons' font: 23 in the package's fonts at 96 dpi (density_test has the other
+    // densities).
+    int const width = 23;
     for (char const* letter : { "A", "B", "Z" }) {
         std::string button = std::string(".button_frame.zone_") + letter;
         EXPECT_EQ(eval({ "winfo", "class", button }), "Button");

@@ -165,6 +165,17 @@ TEST_F(Density, TheWindowNeverOpensLargerThanTheScreen)
     EXPECT_TRUE(face_shows_current_time("Z")) << face_text();
 }
 
+// The buttons are as many text units wide as the widest caption needs in the package's fonts,
+// and never fewer than 18; a unit, the width of "0", grows with the density in whole pixels.
+TEST_F(Density, ButtonsAsWideAsTheWidestCaptionNeeds)
+{
+    std::map<int, int> const text_units = { { 72, 23 }, { 96, 23 }, { 144, 24 }, { 192, 24 } };
+    ASSERT_TRUE(text_units.contains(dpi)) << "run with TEST_DPI of 72, 96, 144 or 192";
+    for (char const* letter : { "A", "B", "Z" })
+        EXPECT_EQ(eval_int({ zone_button(letter), "cget", "-width" }), text_units.at(dpi))
+            << letter;
+}
+
 // Each caption shows whole: its line lies inside the button's ring and border, and on the screen
 // no glyph runs into the edge of the button's face, as a caption cut off by the border does.
 TEST_F(Density, EveryCaptionShowsWhole)
