@@ -28,9 +28,10 @@ void MonotonicTimer::arm(std::chrono::nanoseconds delay)
 void MonotonicTimer::on_readable(ClientData data, int)
 {
     auto& timer = *static_cast<MonotonicTimer*>(data);
-    if (!monotonic_clock::take_expiry(timer.m_fd))
-        return;
-    timer.m_interp.run_callback(timer.m_on_expiry);
+    timer.m_interp.run_callback([&timer] {
+        if (monotonic_clock::take_expiry(timer.m_fd))
+            timer.m_on_expiry();
+    });
 }
 
 }
