@@ -3,6 +3,7 @@
 // trial font of its own per size.
 
 #include "clock_window/font_fitting.h"
+#include "clock_window/pixels_per_point.h"
 #include "clock_window/taktische_zeit_app.h"
 #include "support/font_sorts.h"
 #include "support/one_by_one_fitting.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <tk.h>
+#include <vector>
 
 // Last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -25,7 +27,7 @@ struct Clock {
     {
         interp.process_pending_events();
         app = std::make_unique<clock_window::TaktischeZeitApp>(interp, ".");
-        interp.eval({ app->button_frame + ".zone_Z", "invoke" });
+        interp.eval({ ".button_frame.zone_Z", "invoke" });
     }
 
     void resize(int width, int height)
@@ -35,11 +37,17 @@ struct Clock {
         interp.eval({ "update" });
     }
 
+    // The face's items, left to right: the canvas holds them in the order they were made.
+    std::vector<tk::Obj> items()
+    {
+        return interp.to_list(interp.eval({ ".canvas", "find", "all" }));
+    }
+
     std::string face_text()
     {
         std::string text;
-        for (auto id : { app->id_tag, app->id_stdmin, app->id_monat, app->id_zone, app->id_year })
-            text += interp.eval({ app->canvas, "itemcget", *id, "-text" }).text();
+        for (auto const& id : items())
+            text += interp.eval({ ".canvas", "itemcget", id, "-text" }).text();
         return text;
     }
 
@@ -80,18 +88,19 @@ void BM_RedrawAndRedisplay(benchmark::State& state)
 }
 
 // A new minute: the redraw with texts that change, and the redisplay of the line's band that
-// it causes. (The zone letter stands for the changed minute.)
+// it causes. (The zone letter, changed on the canvas before each redraw, which puts it back,
+// stands for the changed minute.)
 void BM_NewMinuteAndRedisplay(benchmark::State& state)
 {
     auto& c = clock();
     c.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    tk::Obj const zone_item = c.items().at(3);
     for (auto _ : state) {
-        c.app->zone_letter = c.app->zone_letter == "Z" ? "Y" : "Z";
+        c.interp.eval({ ".canvas", "itemconfigure", zone_item, "-text", "Y" });
         c.app->update_time();
         c.interp.eval({ "update", "idletasks" });
         XSync(Tk_Display(Tk_MainWindow(c.interp.raw())), False);
     }
-    c.app->zone_letter = "Z";
 }
 
 // The same redraw after a search of every size from 24 upward, each in a named trial font made

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "toolkit/interp.h"
-
 #include <cstddef>
 #include <functional>
 
@@ -15,9 +13,6 @@ struct TextExtent {
 
 // Measures the line in the font of the given size in points.
 using MeasureAt = std::function<TextExtent(int size)>;
-
-// How many pixels the font library makes of a point on the main window's screen.
-double font_pixels_per_point(tk::Interp& interp);
 
 // A first guess, made without any font, of the size at which a line of `characters` in a
 // Courier-like face fills `width` by `height` pixels, with the font library's pixels per point.

@@ -3,10 +3,9 @@
 #include "clock_window/taktische_zeit_app.h"
 #include "resources/window_icon.h"
 #include "toolkit/background_errors.h"
+#include "toolkit/entry_from_c.h"
 #include "toolkit/option_database.h"
 #include "toolkit/window_system.h"
-
-#include <iostream>
 
 namespace clock_window {
 
@@ -36,8 +35,9 @@ int run_taktische_zeit(bool answer_send)
         TaktischeZeitApp app(interp, ".");
         interp.run_event_loop();
         return 0;
-    } catch (tk::Error const& error) {
-        std::cerr << "taktische-zeit: " << error.what() << '\n';
+    } catch (...) {
+        // Anything at all, a failed allocation too: said in one line, with nothing allocated.
+        tk::write_to_standard_error(tk::message_of_current_exception());
         return 1;
     }
 }

@@ -1,9 +1,11 @@
 #include "clock_window/taktische_zeit_app.h"
 
 #include "clock_window/font_fitting.h"
+#include "clock_window/pixels_per_point.h"
 #include "clock_window/refresh_delay.h"
 #include "tactical_time/tactical_time.h"
 #include "toolkit/canvas.h"
+#include "toolkit/entry_from_c.h"
 #include "toolkit/font.h"
 
 #include <algorithm>
@@ -147,8 +149,12 @@ TaktischeZeitApp::~TaktischeZeitApp()
 {
     // The main window, and the binding with it, may be gone already; the commands go with
     // their fields.
-    if (interp.has_main_window() && interp.eval_int({ "winfo", "exists", root }))
-        interp.eval({ "bind", root, "<Configure>", "" });
+    tk::guard_entry_from_c(
+        [this] {
+            if (interp.has_main_window() && interp.eval_int({ "winfo", "exists", root }))
+                interp.eval({ "bind", root, "<Configure>", "" });
+        },
+        tk::write_to_standard_error);
 }
 
 void TaktischeZeitApp::set_zone(std::string const& zone)
@@ -167,15 +173,17 @@ void TaktischeZeitApp::set_zone(std::string const& zone)
 
 void TaktischeZeitApp::update_time()
 {
-    // Armed first, so that a drawing that fails (its error goes to the event loop's report)
-    // does not stop the clock.
-    refresh_timer.arm(delay_to_next_second(tactical_time::read_wall_clock().into_second));
-    draw_face();
+    // One reading for the wait and the face: the face shows the second the wait is counted
+    // from. Armed first, so that a drawing that fails (its error goes to the event loop's
+    // report) does not stop the clock.
+    auto const now = tactical_time::read_wall_clock();
+    refresh_timer.arm(delay_to_next_second(now.into_second));
+    draw_face(now.second);
 }
 
-void TaktischeZeitApp::draw_face()
+void TaktischeZeitApp::draw_face(std::chrono::sys_seconds second)
 {
-    auto segments = tactical_time::segments_now(zone_letter, offset);
+    auto segments = tactical_time::segments_at(second, zone_letter, offset);
     int w = interp.eval_int({ "winfo", "width", canvas });
     int h = interp.eval_int({ "winfo", "height", canvas });
 
@@ -188,7 +196,7 @@ void TaktischeZeitApp::draw_face()
     };
     double pixels_per_point = font_pixels_per_point(interp);
     int first_guess = id_tag
-        ? interp.to_int(interp.to_list(interp.eval({ canvas, "itemcget", *id_tag, "-font" }))[1])
+        ? interp.to_int(interp.to_list(interp.eval({ canvas, "itemcget", *id_tag, "-font" })).at(1))
         : guessed_font_size(w, h, segments.full_text.size(), pixels_per_point);
     int size = fitted_font_size(base_size, largest_font_size(base_size, h, pixels_per_point), w, h,
         first_guess, [&](int trial_size) {

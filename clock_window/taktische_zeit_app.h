@@ -20,13 +20,14 @@ struct ConfigureEvent {
 };
 
 // The clock: its main window with the zone selection screen, and after a zone is chosen the
-// tactical time drawn as large as the window allows, refreshed every second. The fields are
-// public so that tests can look at the state the window is in; only the app changes them.
+// tactical time drawn as large as the window allows, refreshed every second. What it holds is
+// seen through its window: the widgets by their paths, the face by the canvas's items.
 class TaktischeZeitApp {
 public:
     // Builds the selection screen in `main_window`, the path of the main window of `interp`.
     TaktischeZeitApp(tk::Interp& interp, std::string main_window);
-    // Takes away the commands and the binding that call into this object.
+    // Takes away the commands and the binding that call into this object. Throws nothing: a
+    // failure is written to standard error.
     ~TaktischeZeitApp();
     TaktischeZeitApp(TaktischeZeitApp const&) = delete;
     TaktischeZeitApp& operator=(TaktischeZeitApp const&) = delete;
@@ -40,6 +41,11 @@ public:
     // Redraws once the pending events are handled when the notified size differs from the
     // last one.
     void on_resize(ConfigureEvent event);
+
+private:
+    std::string initial_geometry();
+    // Draws the face for the wall clock's `second`.
+    void draw_face(std::chrono::sys_seconds second);
 
     tk::Interp& interp;
     std::string root;
@@ -56,11 +62,6 @@ public:
     std::string version_label;
     tk::MonotonicTimer refresh_timer;
     tk::IdleCall resize_redraw;
-
-private:
-    std::string initial_geometry();
-    void draw_face();
-
     tk::Command set_zone_command;
     tk::Command on_resize_command;
 };

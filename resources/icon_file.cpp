@@ -1,70 +1,9 @@
 #include "resources/icon_file.h"
 
-#include "resources/regular_file.h"
-
-#include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <new>
-#include <stdexcept>
-#include <sys/stat.h>
 #include <tcl.h>
-#include <unistd.h>
 
 namespace resources {
-
-[[noreturn]] static void fail_to_read(std::filesystem::path const& path, std::string const& why)
-{
-    throw std::runtime_error("couldn't read \"" + path.string() + "\": " + why);
-}
-
-std::string size_in_words(std::uintmax_t bytes)
-{
-    if (bytes != 0 && bytes % (1 << 20) == 0)
-        return std::to_string(bytes >> 20) + " MiB";
-    if (bytes != 0 && bytes % (1 << 10) == 0)
-        return std::to_string(bytes >> 10) + " KiB";
-    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-}
-
-std::string read_regular_file(std::filesystem::path const& path, std::uintmax_t max_bytes)
-{
-    FileDescriptor file = open_regular_file(path);
-    struct stat status { };
-    if (fstat(file.get(), &status) != 0)
-        fail_to_read(path, Tcl_ErrnoMsg(errno));
-    std::string const too_large = "larger than an icon can be (" + size_in_words(max_bytes) + ")";
-    auto const claimed = static_cast<std::uintmax_t>(status.st_size);
-    if (claimed > max_bytes)
-        fail_to_read(path, too_large);
-
-    // The size it claims may be wrong either way: read until its end, and never more than one
-    // byte beyond the bound, which is enough to know that it is too large.
-    std::string bytes;
-    try {
-        bytes.reserve(claimed + 1);
-    } catch (std::bad_alloc const&) {
-        fail_to_read(path, Tcl_ErrnoMsg(ENOMEM));
-    }
-    char buffer[64 * 1024];
-    for (;;) {
-        std::size_t wanted = std::min<std::uintmax_t>(sizeof buffer, max_bytes + 1 - bytes.size());
-        ssize_t count = read(file.get(), buffer, wanted);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            fail_to_read(path, Tcl_ErrnoMsg(errno));
-        if (count == 0)
-            return bytes;
-        try {
-            bytes.append(buffer, static_cast<std::size_t>(count));
-        } catch (std::bad_alloc const&) {
-            fail_to_read(path, Tcl_ErrnoMsg(ENOMEM));
-        }
-        if (bytes.size() > max_bytes)
-            fail_to_read(path, too_large);
-    }
-}
 
 // Whether Tk's PNG reader takes this bit depth for this colour type, as the PNG format has them:
 // grey, true colour, palette, grey with alpha, true colour with alpha.

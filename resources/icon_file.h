@@ -1,26 +1,16 @@
 #pragma once
 
-// Reading the icon file without trusting it: it may be no file at all (a FIFO, a device), claim
-// any size, or declare an image far larger than any icon.
+// The icon file, not trusted: it may be no file at all (a FIFO, a device; see regular_file.h),
+// claim any size, or declare an image far larger than any icon.
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace resources {
 
 // The largest icon file read, far above any real icon and below what would strain memory.
 inline constexpr std::uintmax_t largest_icon_file = 16 << 20;
-
-// The bytes of the file at `path`, read only when it is a regular file of at most `max_bytes`
-// (see open_regular_file). Throws std::runtime_error with the reason, in Tcl's words where Tcl
-// has them ("couldn't open "…": no such file or directory").
-std::string read_regular_file(std::filesystem::path const& path, std::uintmax_t max_bytes);
-
-// "16 MiB", "512 KiB", "1000 bytes": a size as a person reads it, exact.
-std::string size_in_words(std::uintmax_t bytes);
 
 // What a PNG file's header says of its image.
 struct PngHeader {

@@ -2,9 +2,10 @@
 // <prefix>/share/taktische-zeit, whatever the prefix.
 #include "resources/packaged_resource_directory.h"
 
+#include "resources/system_reason.h"
+
 #include <stdexcept>
 #include <string>
-#include <tcl.h>
 
 namespace resources {
 
@@ -15,7 +16,7 @@ std::filesystem::path packaged_resource_directory()
     if (error)
         throw std::runtime_error(std::string("couldn't find the program's own file in "
                                              "\"/proc/self/exe\": ")
-            + Tcl_ErrnoMsg(error.value()));
+            + system_reason(error.value()));
     return executable.parent_path().parent_path() / "share" / "taktische-zeit";
 }
 

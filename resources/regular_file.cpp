@@ -1,7 +1,12 @@
 #include "resources/regular_file.h"
 
+#include "resources/regular_file_checks.h"
+#include "resources/system_reason.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
 #include <stdexcept>
-#include <string>
 #include <unistd.h>
 
 namespace resources {
@@ -15,6 +20,84 @@ FileDescriptor::~FileDescriptor()
 void fail_to_open(std::filesystem::path const& path, char const* why)
 {
     throw std::runtime_error("couldn't open \"" + path.string() + "\": " + why);
+}
+
+void fail_to_open(std::filesystem::path const& path, int error)
+{
+    fail_to_open(path, system_reason(error).c_str());
+}
+
+void expect_regular_file(std::filesystem::path const& path, struct stat const& status)
+{
+    if (S_ISDIR(status.st_mode))
+        fail_to_open(path, EISDIR);
+    if (!S_ISREG(status.st_mode))
+        fail_to_open(path, "not a regular file");
+}
+
+namespace {
+
+    [[noreturn]] void fail_to_read(std::filesystem::path const& path, std::string const& why)
+    {
+        throw std::runtime_error("couldn't read \"" + path.string() + "\": " + why);
+    }
+
+    // "16 MiB", "512 KiB", "1000 bytes": a size as a person reads it, exact.
+    std::string size_in_words(std::uintmax_t bytes)
+    {
+        if (bytes != 0 && bytes % (1 << 20) == 0)
+            return std::to_string(bytes >> 20) + " MiB";
+        if (bytes != 0 && bytes % (1 << 10) == 0)
+            return std::to_string(bytes >> 10) + " KiB";
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    }
+
+}
+
+std::string read_regular_file(std::filesystem::path const& path, std::uintmax_t max_bytes)
+{
+    FileDescriptor file = open_regular_file(path);
+    struct stat status { };
+    if (fstat(file.get(), &status) != 0)
+        fail_to_read(path, system_reason(errno));
+    std::string const too_large = "larger than an icon can be (" + size_in_words(max_bytes) + ")";
+    auto const claimed = static_cast<std::uintmax_t>(status.st_size);
+    if (claimed > max_bytes)
+        fail_to_read(path, too_large);
+
+    // The size it claims may be wrong either way: read until its end, and never more than one
+    // byte beyond the bound, which is enough to know that it is too large. Read straight into
+    // the bytes, a piece at a time: nothing large lies on the stack, which may be small.
+    constexpr std::uintmax_t piece = 64 * 1024;
+    std::string bytes;
+    try {
+        bytes.reserve(claimed + 1);
+    } catch (std::bad_alloc const&) {
+        fail_to_read(path, system_reason(ENOMEM));
+    }
+    for (;;) {
+        // Within the room reserved for the size it claims while there is any: one byte more
+        // than that, which finds its end.
+        std::size_t const had = bytes.size();
+        std::size_t const room = bytes.capacity() > had ? bytes.capacity() - had : piece;
+        std::size_t const wanted = std::min<std::uintmax_t>({ piece, room, max_bytes + 1 - had });
+        try {
+            bytes.resize(had + wanted);
+        } catch (std::bad_alloc const&) {
+            fail_to_read(path, system_reason(ENOMEM));
+        }
+        ssize_t count = read(file.get(), bytes.data() + had, wanted);
+        int const error = errno;
+        bytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+        if (count < 0 && error == EINTR)
+            continue;
+        if (count < 0)
+            fail_to_read(path, system_reason(error));
+        if (count == 0)
+            return bytes;
+        if (bytes.size() > max_bytes)
+            fail_to_read(path, too_large);
+    }
 }
 
 }

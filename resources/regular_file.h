@@ -1,10 +1,12 @@
 #pragma once
 
-// Opening a file for reading only when it is a regular file: a name may stand for a FIFO, which
+// Opening and reading a file only when it is a regular file: a name may stand for a FIFO, which
 // would block the opener, or a device, which may act on being opened. How far that can be made
 // sure differs between the systems: one implementation for each.
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 namespace resources {
@@ -37,7 +39,9 @@ private:
 // such file or directory"), or "…: not a regular file".
 FileDescriptor open_regular_file(std::filesystem::path const& path);
 
-// The reason for a failure to open `path`, as the error thrown says it: "couldn't open "…": why".
-[[noreturn]] void fail_to_open(std::filesystem::path const& path, char const* why);
+// The bytes of the file at `path`, read only when it is a regular file of at most `max_bytes`
+// (see open_regular_file). Throws std::runtime_error with the reason, in Tcl's words where Tcl
+// has them ("couldn't read "…": larger than an icon can be (16 MiB)").
+std::string read_regular_file(std::filesystem::path const& path, std::uintmax_t max_bytes);
 
 }

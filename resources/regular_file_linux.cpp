@@ -4,11 +4,12 @@
 // read is the file looked at, whatever the name means by then.
 #include "resources/regular_file.h"
 
+#include "resources/regular_file_checks.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <tcl.h>
 
 namespace resources {
 
@@ -16,21 +17,18 @@ FileDescriptor open_regular_file(std::filesystem::path const& path)
 {
     FileDescriptor name(open(path.c_str(), O_PATH | O_CLOEXEC));
     if (!name.is_open())
-        fail_to_open(path, Tcl_ErrnoMsg(errno));
+        fail_to_open(path, errno);
     struct stat status { };
     if (fstat(name.get(), &status) != 0)
-        fail_to_open(path, Tcl_ErrnoMsg(errno));
-    if (S_ISDIR(status.st_mode))
-        fail_to_open(path, Tcl_ErrnoMsg(EISDIR));
-    if (!S_ISREG(status.st_mode))
-        fail_to_open(path, "not a regular file");
+        fail_to_open(path, errno);
+    expect_regular_file(path, status);
     std::string const own = "/proc/self/fd/" + std::to_string(name.get());
     FileDescriptor file(open(own.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
     if (!file.is_open()) {
         int const error = errno;
         if (error == ENOENT)
             fail_to_open(path, "no /proc/self/fd to open it through");
-        fail_to_open(path, Tcl_ErrnoMsg(error));
+        fail_to_open(path, error);
     }
     return file;
 }

@@ -1,8 +1,9 @@
 #include "resources/resource_path.h"
 
+#include "resources/system_reason.h"
+
 #include <stdexcept>
 #include <string>
-#include <tcl.h>
 
 namespace resources {
 
@@ -18,7 +19,7 @@ std::filesystem::path working_directory()
     auto directory = std::filesystem::current_path(error);
     if (error)
         throw std::runtime_error(
-            std::string("couldn't find the working directory: ") + Tcl_ErrnoMsg(error.value()));
+            std::string("couldn't find the working directory: ") + system_reason(error.value()));
     return directory;
 }
 

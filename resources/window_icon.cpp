@@ -2,7 +2,9 @@
 
 #include "resources/icon_file.h"
 #include "resources/icon_memory.h"
+#include "resources/regular_file.h"
 #include "resources/resource_path.h"
+#include "toolkit/entry_from_c.h"
 #include "toolkit/window_system.h"
 
 #include <iostream>
@@ -82,7 +84,13 @@ static void load_icon(tk::Interp& interp, std::string const& window)
     try {
         give_icon(interp, window, icon_image);
     } catch (...) {
-        interp.eval({ "image", "delete", icon_image });
+        // The reason the icon failed goes on; should the image not go either, that is said
+        // apart from it.
+        tk::guard_entry_from_c(
+            [&] {
+                interp.eval({ "image", "delete", icon_image });
+            },
+            tk::write_to_standard_error);
         throw;
     }
 }

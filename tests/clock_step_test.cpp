@@ -87,9 +87,7 @@ TEST_F(ClockStep, FaceFollowsTheWallClockBackAndForward)
     step_wall_clock_to(-minutes(80) + hours(24));
     EXPECT_TRUE(face_shows_within("150945marB26", milliseconds(2000)))
         << "a day forward: shows " << face_text();
-    // The refresh goes on.
-    count_redraws();
-    EXPECT_TRUE(pump_until([&] { return redraws > 0; }, milliseconds(1500)));
+    EXPECT_TRUE(refreshes_by_itself());
 }
 
 }
@@ -149,11 +147,10 @@ TEST_F(ClockStep, NewMinuteAndNewSizeLeaveNothingOfTheOldDigits)
     std::string before = face_text();
     ASSERT_TRUE(pump_until([&] { return face_text() != before; }, milliseconds(3000)));
     settle();
-    EXPECT_EQ(pixels_a_full_repaint_changes(interp, app->canvas), 0)
-        << before << " -> " << face_text();
+    EXPECT_EQ(pixels_a_full_repaint_changes(interp, canvas), 0) << before << " -> " << face_text();
 
     resize(3000, 1500);
-    EXPECT_EQ(pixels_a_full_repaint_changes(interp, app->canvas), 0) << "after a resize";
+    EXPECT_EQ(pixels_a_full_repaint_changes(interp, canvas), 0) << "after a resize";
 }
 
 TEST_F(ClockStep, EachNewMinuteShowsAsItBegins)

@@ -79,16 +79,9 @@ TEST_F(SelectionScreen, WidgetsAsConfigured)
         EXPECT_EQ(value, e.value) << e.path << ' ' << e.option;
     }
     // 18 text units wide, or as many as the widest caption needs, a unit being the width of "0"
-    // in the buttons' font: more than 18 here.
-    int unit = eval_int({ "font", "measure", "Helvetica 12", "0" });
-    int widest = 0;
-    for (char const* letter : { "A", "B", "Z" }) {
-        std::string caption
-            = eval({ std::string(".button_frame.zone_") + letter, "cget", "-text" });
-        widest = std::max(widest, eval_int({ "font", "measure", "Helvetica 12", caption }));
-    }
-    int width = (widest + unit - 1) / unit;
-    EXPECT_GT(width, 18);
+    // in the buttons' font: 23 in the package's fonts at 96 dpi (density_test has the other
+    // densities).
+    int const width = 23;
     for (char const* letter : { "A", "B", "Z" }) {
         std::string button = std::string(".button_frame.zone_") + letter;
         EXPECT_EQ(eval({ "winfo", "class", button }), "Button");
@@ -139,12 +132,20 @@ TEST_F(SelectionScreen, ShowsNoTimeAndIgnoresResizes)
 {
     resize(700, 300);
     resize(640, 220);
+    app->on_resize({ 640, 220 });
+    EXPECT_FALSE(refreshes_by_itself());
     EXPECT_TRUE(canvas_items().empty());
-    EXPECT_FALSE(app->_last_size.has_value());
-    EXPECT_FALSE(app->_allow_resize);
-    EXPECT_FALSE(app->refresh_timer.is_pending());
-    EXPECT_EQ(app->zone_letter, "Z");
-    EXPECT_EQ(app->offset, hours(0));
+
+    // Nothing was recorded: the first notification after the choice redraws, whatever size it
+    // gives.
+    choose_zone("Z");
+    eval({ canvas, "coords", tag_item(), 0, 0 });
+    app->on_resize({ 640, 220 });
+    settle();
+    std::istringstream xy(eval({ canvas, "coords", tag_item() }));
+    double x = 0, y = 0;
+    xy >> x >> y;
+    EXPECT_NE(std::pair(x, y), std::pair(0.0, 0.0));
 }
 
 // A zone and the line it shows at the instant the tests start at.
@@ -174,12 +175,12 @@ TEST_P(ZoneChoice, HidesTheSelectionAndStartsTheClock)
     resize(900, 400);
     EXPECT_NE(eval({ ".canvas", "itemcget", canvas_items().at(0), "-font" }), font);
     resize(600, 200);
-    for (std::string path : { ".selection_label", ".button_frame" }) {
+    for (auto const& path : { selection_label, button_frame }) {
         EXPECT_EQ(eval({ "winfo", "manager", path }), "") << path;
         EXPECT_EQ(eval_int({ "winfo", "ismapped", path }), 0) << path;
         EXPECT_EQ(eval_int({ "winfo", "exists", path }), 1) << path << " is hidden, not destroyed";
     }
-    EXPECT_EQ(eval_int({ "winfo", "ismapped", ".version_label" }), 1);
+    EXPECT_EQ(eval_int({ "winfo", "ismapped", version_label }), 1);
     // The refresh is armed: the next second redraws.
     count_redraws();
     EXPECT_TRUE(pump_until([&] { return redraws > 0; }, milliseconds(1500)));
@@ -242,7 +243,7 @@ protected:
 
     std::pair<int, int> coords(int item)
     {
-        std::istringstream xy(eval({ app->canvas, "coords", item }));
+        std::istringstream xy(eval({ canvas, "coords", item }));
         double x = 0, y = 0;
         xy >> x >> y;
         return { static_cast<int>(x), static_cast<int>(y) };
@@ -252,8 +253,8 @@ protected:
     int one_by_one_size()
     {
         std::string line = face_text();
-        int w = eval_int({ "winfo", "width", app->canvas });
-        int h = eval_int({ "winfo", "height", app->canvas });
+        int w = eval_int({ "winfo", "width", canvas });
+        int h = eval_int({ "winfo", "height", canvas });
         return one_by_one::fitted_font_size(24, w, h, [&](int size) {
             return one_by_one::measure_in_trial_font(interp, "Courier", size, line);
         });
@@ -264,11 +265,10 @@ protected:
 // widget's command, however the Tk in use registered that command.
 TEST_F(ClockFace, TheCanvasApiReachesTheFacesCanvas)
 {
-    Tk_Window window
-        = Tk_NameToWindow(interp.raw(), app->canvas.c_str(), Tk_MainWindow(interp.raw()));
+    Tk_Window window = Tk_NameToWindow(interp.raw(), canvas.c_str(), Tk_MainWindow(interp.raw()));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(Tk_CanvasTkwin(tk::canvas_at(interp, app->canvas)), window);
-    EXPECT_THROW(tk::canvas_at(interp, app->version_label), tk::Error);
+    EXPECT_EQ(Tk_CanvasTkwin(tk::canvas_at(interp, canvas)), window);
+    EXPECT_THROW(tk::canvas_at(interp, version_label), tk::Error);
 }
 
 TEST_F(ClockFace, FiveItemsInTheirColours)
@@ -288,17 +288,17 @@ TEST_F(ClockFace, FiveItemsInTheirColours)
     auto items = canvas_items();
     ASSERT_EQ(items.size(), std::size(expected));
     int x = coords(items[0]).first;
-    std::string final_font = eval({ ".canvas", "itemcget", items[0], "-font" });
+    std::string final_font = eval({ canvas, "itemcget", items[0], "-font" });
     tk::Font measure_font(interp, tk::Obj::list({ "Courier", one_by_one_size() }));
     for (std::size_t i = 0; i < items.size(); ++i) {
         int item = items[i];
-        EXPECT_EQ(eval({ ".canvas", "type", item }), "text");
-        EXPECT_EQ(eval({ ".canvas", "itemcget", item, "-text" }), expected[i].text);
-        EXPECT_EQ(eval({ ".canvas", "itemcget", item, "-fill" }), expected[i].color);
-        EXPECT_EQ(eval({ ".canvas", "itemcget", item, "-anchor" }), "w");
-        EXPECT_EQ(eval({ ".canvas", "itemcget", item, "-font" }), final_font);
+        EXPECT_EQ(eval({ canvas, "type", item }), "text");
+        EXPECT_EQ(eval({ canvas, "itemcget", item, "-text" }), expected[i].text);
+        EXPECT_EQ(eval({ canvas, "itemcget", item, "-fill" }), expected[i].color);
+        EXPECT_EQ(eval({ canvas, "itemcget", item, "-anchor" }), "w");
+        EXPECT_EQ(eval({ canvas, "itemcget", item, "-font" }), final_font);
         // Each piece starts where the one before it ends, all on the middle line.
-        EXPECT_EQ(coords(item), std::pair(x, eval_int({ "winfo", "height", ".canvas" }) / 2));
+        EXPECT_EQ(coords(item), std::pair(x, eval_int({ "winfo", "height", canvas }) / 2));
         x += measure_font.measure(expected[i].text);
     }
 }
@@ -311,12 +311,12 @@ TEST_F(ClockFace, FitsAndCentresAtEverySize)
     for (auto [w, h] : sizes) {
         resize(w, h);
         int size = one_by_one_size();
-        EXPECT_EQ(eval({ app->canvas, "itemcget", *app->id_tag, "-font" }),
-            "Courier " + std::to_string(size))
+        EXPECT_EQ(
+            eval({ canvas, "itemcget", tag_item(), "-font" }), "Courier " + std::to_string(size))
             << w << 'x' << h;
         tk::Font font(interp, tk::Obj::list({ "Courier", size }));
         int total = font.measure(face_text());
-        EXPECT_EQ(coords(*app->id_tag), std::pair((w - total) / 2, h / 2)) << w << 'x' << h;
+        EXPECT_EQ(coords(tag_item()), std::pair((w - total) / 2, h / 2)) << w << 'x' << h;
         EXPECT_EQ(item_ids(), ids) << "items are reused, never made anew";
         EXPECT_EQ(canvas_items().size(), 5u);
     }
@@ -326,12 +326,12 @@ TEST_F(ClockFace, NarrowCanvasCutsTheLineOffAtBothSides)
 {
     // An odd overhang: the start must be rounded down, not towards zero.
     resize(101, 200);
-    EXPECT_EQ(eval({ app->canvas, "itemcget", *app->id_tag, "-font" }), "Courier 24");
+    EXPECT_EQ(eval({ canvas, "itemcget", tag_item(), "-font" }), "Courier 24");
     tk::Font font(interp, tk::Obj::list({ "Courier", 24 }));
     int overhang = 101 - font.measure(face_text());
     ASSERT_LT(overhang, 0);
     ASSERT_NE(overhang % 2, 0);
-    EXPECT_EQ(coords(*app->id_tag).first, (overhang - 1) / 2);
+    EXPECT_EQ(coords(tag_item()).first, (overhang - 1) / 2);
 }
 
 TEST_F(ClockFace, SameSizeAgainDoesNotRedraw)
@@ -354,7 +354,7 @@ TEST_F(ClockFace, SameSizeAgainDoesNotRedraw)
         notify(width, 210); // a pair that the last notification cannot have been
         settle();
         int const drawn = redraws;
-        eval({ ".canvas", "coords", tag, 0, 0 });
+        eval({ canvas, "coords", tag, 0, 0 });
         notify(width, 210);
         settle();
         auto same_size_coords = coords(tag);
@@ -377,17 +377,19 @@ TEST_F(ClockFace, SameSizeAgainDoesNotRedraw)
 
 TEST_F(ClockFace, ABurstOfSizesCostsOneRedraw)
 {
-    count_redraws();
+    ASSERT_TRUE(wait_for_a_refresh());
+    int const before = redraws;
     for (int i = 0; i < 2000; ++i)
         app->on_resize({ 500 + i, 150 + i % 300 });
     // Nothing drawn yet: the redraw waits for the burst to end.
-    EXPECT_EQ(redraws, 0);
-    EXPECT_TRUE(app->resize_redraw.is_pending());
-    EXPECT_EQ(app->_last_size, std::pair(2499, 150 + 1999 % 300));
+    EXPECT_EQ(redraws, before);
     settle();
-    EXPECT_EQ(redraws, 1);
-    EXPECT_FALSE(app->resize_redraw.is_pending());
-    EXPECT_TRUE(app->refresh_timer.is_pending());
+    EXPECT_EQ(redraws, before + 1);
+    // The burst's last size is the one recorded: it draws nothing again.
+    app->on_resize({ 2499, 150 + 1999 % 300 });
+    settle();
+    EXPECT_EQ(redraws, before + 1);
+    EXPECT_TRUE(refreshes_by_itself());
 }
 
 TEST_F(ClockFace, OneRefreshPerSecondAfterABurstOfResizes)
@@ -398,14 +400,13 @@ TEST_F(ClockFace, OneRefreshPerSecondAfterABurstOfResizes)
         interp.process_pending_events();
     }
     settle();
-    EXPECT_TRUE(app->refresh_timer.is_pending());
     EXPECT_EQ(eval({ "after", "info" }), "");
     count_redraws();
     pump_for(milliseconds(3500));
     // One cycle gives three or four refreshes in 3.5 s; two cycles would give six or more.
     EXPECT_GE(redraws, 2);
     EXPECT_LE(redraws, 4);
-    EXPECT_TRUE(app->refresh_timer.is_pending());
+    EXPECT_TRUE(refreshes_by_itself());
 }
 
 TEST_F(ClockFace, TrialFontsDoNotOutliveTheRedraw)
@@ -434,15 +435,15 @@ TEST_F(ClockFace, ARefreshOfNothingNewCostsOneFontAndNoDrawing)
     auto items_state = [&] {
         std::vector<std::string> state;
         for (auto id : item_ids()) {
-            state.push_back(eval({ app->canvas, "itemcget", *id, "-font" }) + " "
-                + eval({ app->canvas, "coords", *id }));
+            state.push_back(
+                eval({ canvas, "itemcget", id, "-font" }) + " " + eval({ canvas, "coords", id }));
         }
         return state;
     };
     for (auto [w, h] : { std::pair(800, 267), std::pair(3840, 2160), std::pair(1111, 333) }) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         resize(w, h);
-        WindowDamage damage(window_id(interp, app->canvas));
+        WindowDamage damage(window_id(interp, canvas));
         // What the resize drew, or an exposure, may come in late on a busy machine: a refresh
         // is held to drawing nothing when it does so in one of three tries, each after a
         // quiet moment. A refresh that changes an item draws every time.
@@ -473,7 +474,7 @@ TEST_F(ClockFace, ARefreshOfNothingNewCostsOneFontAndNoDrawing)
 TEST_F(ClockFace, ANewSizeStillRedrawsTheFace)
 {
     resize(800, 267);
-    WindowDamage damage(window_id(interp, app->canvas));
+    WindowDamage damage(window_id(interp, canvas));
     int size = shown_font_size();
     resize(1600, 533);
     EXPECT_GT(shown_font_size(), size);
@@ -484,19 +485,18 @@ TEST_F(ClockFace, AFailedDrawingIsReportedOnceAndTheClockGoesOn)
 {
     std::ostringstream errors;
     auto* standard_error = std::cerr.rdbuf(errors.rdbuf());
-    std::string const canvas = app->canvas;
-    // Two refreshes fail: the canvas the drawing asks for is not there.
-    app->canvas = ".no_such_canvas";
+    // Two refreshes fail: the canvas's command, which the drawing asks, is not there.
+    eval({ "rename", canvas, ".canvas_away" });
     count_redraws();
     bool failed_twice = pump_until([&] { return errors.str().size() > 0 && redraws >= 2; });
-    app->canvas = canvas;
+    eval({ "rename", ".canvas_away", canvas });
     std::string toplevels = eval({ "winfo", "children", "." });
     pump_for(milliseconds(1100));
     std::cerr.rdbuf(standard_error);
 
     ASSERT_TRUE(failed_twice) << errors.str();
-    EXPECT_EQ(errors.str(), "taktische-zeit: bad window path name \".no_such_canvas\"\n");
-    EXPECT_TRUE(app->refresh_timer.is_pending());
+    EXPECT_EQ(errors.str(), "taktische-zeit: invalid command name \".canvas\"\n");
+    EXPECT_TRUE(refreshes_by_itself());
     EXPECT_EQ(face_text(), "140905marZ26");
     EXPECT_EQ(toplevels, ".canvas .selection_label .button_frame .version_label") << "no dialog";
 }

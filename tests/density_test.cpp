@@ -120,12 +120,12 @@ TEST_F(Density, WindowGrowsWithThePointsAndEverythingFits)
     EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), opening_size.at(dpi));
 
     // The prompt's line of text (the second line of the label is empty).
-    Rectangle prompt = centred_line(app->selection_label,
+    Rectangle prompt = centred_line(selection_label,
         "Welche Zeitzone möchten Sie wählen:", tk::Obj::list({ "Helvetica", 14 }), 1);
     EXPECT_TRUE(prompt.inside(width, height));
     for (char const* letter : { "A", "B", "Z" }) {
         SCOPED_TRACE(letter);
-        std::string button = app->button_frame + ".zone_" + letter;
+        std::string button = button_frame + ".zone_" + letter;
         EXPECT_FALSE(box_of(button).overlaps(prompt)) << "the button covers the prompt";
         Rectangle caption = centred_line(
             button, eval({ button, "cget", "-text" }), tk::Obj::list({ "Helvetica", 12 }));
@@ -138,12 +138,11 @@ TEST_F(Density, WindowGrowsWithThePointsAndEverythingFits)
     int size = one_by_one::fitted_font_size(24, width, height, [&](int trial_size) {
         return one_by_one::measure_in_trial_font(interp, "Courier", trial_size, line);
     });
-    EXPECT_EQ(eval({ app->canvas, "itemcget", *app->id_tag, "-font" }),
-        "Courier " + std::to_string(size));
+    EXPECT_EQ(eval({ canvas, "itemcget", tag_item(), "-font" }), "Courier " + std::to_string(size));
     tk::Font font(interp, tk::Obj::list({ "Courier", size }));
     EXPECT_LE(font.measure(line), width) << "the line fits";
     EXPECT_LE(font.linespace(), height);
-    EXPECT_EQ(eval({ app->canvas, "coords", *app->id_tag }),
+    EXPECT_EQ(eval({ canvas, "coords", tag_item() }),
         std::to_string((width - font.measure(line)) / 2) + ".0 " + std::to_string(height / 2)
             + ".0");
 }
@@ -182,6 +181,17 @@ TEST_F(Density, TheWindowNeverOpensLargerThanTheScreen)
     EXPECT_EQ(eval_int({ "winfo", "rooty", "." }), top);
     choose_zone("Z");
     EXPECT_EQ(face_text(), "140905marZ26");
+}
+
+// The buttons are as many text units wide as the widest caption needs in the package's fonts,
+// and never fewer than 18; a unit, the width of "0", grows with the density in whole pixels.
+TEST_F(Density, ButtonsAsWideAsTheWidestCaptionNeeds)
+{
+    std::map<int, int> const text_units = { { 72, 23 }, { 96, 23 }, { 144, 24 }, { 192, 24 } };
+    ASSERT_TRUE(text_units.contains(dpi)) << "run with TEST_DPI of 72, 96, 144 or 192";
+    for (char const* letter : { "A", "B", "Z" })
+        EXPECT_EQ(eval_int({ zone_button(letter), "cget", "-width" }), text_units.at(dpi))
+            << letter;
 }
 
 // Each caption shows whole: its line lies inside the button's ring and border, and on the screen

@@ -1,6 +1,7 @@
 // The quick size search against trying every size, on the fonts the toolkit really gives.
 
 #include "clock_window/font_fitting.h"
+#include "clock_window/pixels_per_point.h"
 #include "support/one_by_one_fitting.h"
 #include "toolkit/interp.h"
 

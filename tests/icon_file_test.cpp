@@ -2,6 +2,8 @@
 // that are no regular file, and headers that are not what they must be.
 
 #include "resources/icon_file.h"
+#include "resources/icon_memory.h"
+#include "resources/regular_file.h"
 #include "support/png_bytes.h"
 #include "support/scratch_folder.h"
 
@@ -11,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
+#include <pthread.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,6 +71,37 @@ TEST_F(IconFile, TellsTheBoundInItsOwnUnit)
         EXPECT_NE(refusal(file_of(bound + 1), bound).find(std::string("(") + words + ")"),
             std::string::npos);
     }
+}
+
+// Reading keeps nothing large on the stack: it reads the largest icon file on a thread with a
+// stack of 64 KiB, which a buffer of that size on it would overflow (ending the test with
+// SIGSEGV).
+TEST_F(IconFile, ReadsOnASmallStack)
+{
+    fs::path const file = file_of(resources::largest_icon_file);
+    std::size_t read = 0;
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 64 * 1024), 0);
+    struct Reading {
+        fs::path const& file;
+        std::size_t& read;
+    } reading { file, read };
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* data) -> void* {
+                      auto& reading = *static_cast<Reading*>(data);
+                      reading.read
+                          = resources::read_regular_file(reading.file, resources::largest_icon_file)
+                                .size();
+                      return nullptr;
+                  },
+                  &reading),
+        0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(read, resources::largest_icon_file);
 }
 
 // A FIFO with a writer waiting for a reader: opening it for reading would let the writer go on.
@@ -133,6 +168,27 @@ TEST(PngHeader, NothingUnlessTheFirstChunkIsAWellFormedHeader)
         SCOPED_TRACE(i);
         EXPECT_FALSE(resources::png_header(cases[i]));
     }
+}
+
+// Any header png_header takes gives a count of the memory it needs; past 64 bits the largest
+// 64-bit count, never a count that wrapped around to a small one.
+TEST(IconMemory, GrowsWithTheImageAndStopsAtTheLargestCount)
+{
+    constexpr std::uint32_t widest = 0x7fffffff;
+    std::uint64_t const most = std::numeric_limits<std::uint64_t>::max();
+    EXPECT_EQ(resources::icon_memory_needed({ widest, widest, 16, 6 }, 0), most);
+    EXPECT_EQ(resources::icon_memory_needed({ widest, widest, 8, 0 }, most), most);
+    std::uint64_t before = 0;
+    for (std::uint32_t side : { 1u, 1000u, 65536u, 1u << 20, 1u << 28, widest }) {
+        SCOPED_TRACE(side);
+        std::uint64_t needed = resources::icon_memory_needed({ side, side, 16, 6 }, 1000);
+        EXPECT_GT(needed, before);
+        if (side < (1u << 28)) {
+            EXPECT_LT(needed, most);
+        }
+        before = needed;
+    }
+    EXPECT_FALSE(resources::memory_available(most));
 }
 
 }

@@ -40,10 +40,10 @@ protected:
 
     // Starts the program in `directory` and checks that the clock comes up and its buttons work;
     // gives what it wrote on standard output meanwhile, and whether the window has an icon.
-    std::pair<std::string, bool> start_and_choose_a_zone(
-        fs::path const& program, fs::path const& directory)
+    std::pair<std::string, bool> start_and_choose_a_zone(fs::path const& program,
+        fs::path const& directory, std::vector<std::string> const& arguments = {})
     {
-        RunningProgram clock(program, directory);
+        RunningProgram clock(program, directory, arguments);
         auto window = clock.wait_for_window();
         EXPECT_TRUE(window) << "no window; it wrote: " << clock.output() << clock.errors();
         if (!window)
@@ -84,6 +84,33 @@ TEST_F(Icon, GoodFileGivesTheWindowItsIconAndNoOutput)
     auto [output, icon] = start_and_choose_a_zone(BUILT_PROGRAM, directory);
     EXPECT_EQ(output, "");
     EXPECT_TRUE(icon);
+}
+
+// Packages and users make tolvi.png a link to the real file: the link is followed.
+TEST_F(Icon, ALinkToAGoodFileGivesTheIcon)
+{
+    fs::path directory = folder("link");
+    fs::create_symlink(GOOD_ICON, directory / "tolvi.png");
+    auto [output, icon] = start_and_choose_a_zone(BUILT_PROGRAM, directory);
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(icon);
+}
+
+// The program keeps nothing large on the stack. Tk's fonts need more of it than the program
+// itself: FreeType, loading the first glyphs through Xft, needs about 90 KiB.
+TEST_F(Icon, StartsAndShowsItsWindowOnASmallStack)
+{
+#ifdef SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers' frames take several times the stack";
+#endif
+    for (char const* icon_file : { "tolvi.png", "no_icon_here.png" }) {
+        SCOPED_TRACE(icon_file);
+        fs::path directory = folder(std::string("small_stack_") + icon_file);
+        fs::copy_file(GOOD_ICON, directory / icon_file);
+        auto [output, icon] = start_and_choose_a_zone(
+            "/bin/sh", directory, { "-c", "ulimit -s 128 && exec \"$0\"", BUILT_PROGRAM });
+        EXPECT_EQ(icon, std::string(icon_file) == "tolvi.png") << output;
+    }
 }
 
 TEST_F(Icon, ClosingTheSelectionScreenEndsTheProgramWithoutDrawing)

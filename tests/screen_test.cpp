@@ -26,10 +26,10 @@ protected:
     // The version label's rectangle in the window: left, top, right, bottom.
     std::array<int, 4> label_box()
     {
-        int x = eval_int({ "winfo", "x", app->version_label });
-        int y = eval_int({ "winfo", "y", app->version_label });
-        return { x, y, x + eval_int({ "winfo", "width", app->version_label }),
-            y + eval_int({ "winfo", "height", app->version_label }) };
+        int x = eval_int({ "winfo", "x", version_label });
+        int y = eval_int({ "winfo", "y", version_label });
+        return { x, y, x + eval_int({ "winfo", "width", version_label }),
+            y + eval_int({ "winfo", "height", version_label }) };
     }
 
     void expect_version_label_on_top()
@@ -65,21 +65,21 @@ TEST_F(ClockFace, ScreenShowsLimeAndYellowOnBlack)
     settle();
     int width = eval_int({ "winfo", "width", "." });
     int height = eval_int({ "winfo", "height", "." });
-    struct Piece {
-        std::optional<int> id;
-        bool lime;
-    };
-    for (auto [id, lime] : { Piece { app->id_tag, true }, Piece { app->id_stdmin, false },
-             Piece { app->id_monat, true }, Piece { app->id_zone, false },
-             Piece { app->id_year, true } }) {
-        std::istringstream box(eval({ app->canvas, "bbox", *id }));
+    // Day, hour and minute, month, zone, year.
+    bool const lime_piece[] = { true, false, true, false, true };
+    auto const ids = item_ids();
+    ASSERT_EQ(ids.size(), std::size(lime_piece));
+    for (std::size_t piece = 0; piece < ids.size(); ++piece) {
+        int id = ids[piece];
+        bool lime = lime_piece[piece];
+        std::istringstream box(eval({ canvas, "bbox", id }));
         int x0, y0, x1, y1;
         box >> x0 >> y0 >> x1 >> y1;
         // Keep off the edges, where neighbours' boxes overlap.
         Colours seen = colours_in(
             std::max(x0 + 3, 0), std::max(y0, 0), std::min(x1 - 3, width), std::min(y1, height));
-        EXPECT_GT(lime ? seen.lime : seen.yellow, 50) << "item " << *id;
-        EXPECT_EQ(lime ? seen.yellow : seen.lime, 0) << "item " << *id;
+        EXPECT_GT(lime ? seen.lime : seen.yellow, 50) << "item " << id;
+        EXPECT_EQ(lime ? seen.yellow : seen.lime, 0) << "item " << id;
     }
     // Black below the line; the version label in white at the top right.
     Colours below = colours_in(0, height * 17 / 20, width, height);
@@ -93,8 +93,7 @@ TEST_F(ClockFace, VersionLabelStaysAboveTextRunningUnderIt)
     resize(150, 40);
     settle();
     auto label = label_box();
-    EXPECT_NE(
-        eval({ app->canvas, "find", "overlapping", label[0], label[1], label[2], label[3] }), "");
+    EXPECT_NE(eval({ canvas, "find", "overlapping", label[0], label[1], label[2], label[3] }), "");
     expect_version_label_on_top();
 }
 

@@ -16,9 +16,45 @@ using namespace std::chrono;
 
 namespace {
 
-sys_seconds utc(year_month_day date, hours h, minutes m, seconds s)
+// The Gregorian calendar written out by hand, year by year and month by month from 1970,
+// apart from the calendar arithmetic of <chrono> that the clock itself uses.
+bool is_leap(long long year)
 {
-    return sys_days(date) + h + m + s;
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int days_in_month(long long year, int month)
+{
+    static constexpr int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    return month == 2 && is_leap(year) ? 29 : days[month - 1];
+}
+
+int days_in_year(long long year)
+{
+    return is_leap(year) ? 366 : 365;
+}
+
+// The instant of a date and time in UTC.
+sys_seconds utc(long long year, int month, int day, int hour, int minute, int second)
+{
+    long long days = 0;
+    for (long long y = 1970; y < year; ++y)
+        days += days_in_year(y);
+    for (long long y = year; y < 1970; ++y)
+        days -= days_in_year(y);
+    for (int m = 1; m < month; ++m)
+        days += days_in_month(year, m);
+    days += day - 1;
+    return sys_seconds(seconds(((days * 24 + hour) * 60 + minute) * 60 + second));
+}
+
+TEST(HandWrittenCalendar, KnowsSomeInstants)
+{
+    EXPECT_EQ(utc(1970, 1, 1, 0, 0, 0).time_since_epoch().count(), 0);
+    EXPECT_EQ(utc(2025, 3, 14, 9, 5, 42).time_since_epoch().count(), 1741943142);
+    EXPECT_EQ(utc(2000, 2, 29, 0, 0, 0).time_since_epoch().count(), 951782400);
+    EXPECT_EQ(utc(1900, 3, 1, 0, 0, 0).time_since_epoch().count(), -2203891200);
+    EXPECT_EQ(utc(2100, 2, 28, 22, 30, 0).time_since_epoch().count(), 4107537000);
 }
 
 TEST(ZoneOffset, FollowsTheZoneTable)
@@ -41,41 +77,41 @@ struct Example {
 TEST(Segments, WorkedExamplesAndEdges)
 {
     Example const examples[] = {
-        { utc(2025y / March / 14, 9h, 5min, 42s), "Z", "140905marZ25" },
-        { utc(2025y / March / 14, 9h, 5min, 42s), "A", "141005marA25" },
-        { utc(2025y / March / 14, 9h, 5min, 42s), "B", "141105marB25" },
+        { utc(2025, 3, 14, 9, 5, 42), "Z", "140905marZ25" },
+        { utc(2025, 3, 14, 9, 5, 42), "A", "141005marA25" },
+        { utc(2025, 3, 14, 9, 5, 42), "B", "141105marB25" },
         // Crossing midnight moves day, month and year together.
-        { utc(2024y / December / 31, 23h, 30min, 0s), "Z", "312330decZ24" },
-        { utc(2024y / December / 31, 23h, 30min, 0s), "A", "010030janA25" },
+        { utc(2024, 12, 31, 23, 30, 0), "Z", "312330decZ24" },
+        { utc(2024, 12, 31, 23, 30, 0), "A", "010030janA25" },
         // Onto a leap day, and from the last day of February in a common year.
-        { utc(2024y / February / 28, 22h, 15min, 0s), "B", "290015febB24" },
-        { utc(2009y / February / 28, 23h, 59min, 59s), "A", "010059marA09" },
+        { utc(2024, 2, 28, 22, 15, 0), "B", "290015febB24" },
+        { utc(2009, 2, 28, 23, 59, 59), "A", "010059marA09" },
         // Years 00 to 09 keep their zero; the minute never rounds up.
-        { utc(2000y / June / 1, 0h, 0min, 0s), "Z", "010000junZ00" },
-        { utc(2023y / July / 9, 23h, 59min, 59s), "Z", "092359julZ23" },
+        { utc(2000, 6, 1, 0, 0, 0), "Z", "010000junZ00" },
+        { utc(2023, 7, 9, 23, 59, 59), "Z", "092359julZ23" },
         // A letter outside the table stands as passed, with no offset.
-        { utc(2025y / March / 14, 9h, 5min, 42s), "Q", "140905marQ25" },
+        { utc(2025, 3, 14, 9, 5, 42), "Q", "140905marQ25" },
         // Far dates: beyond the range of system_clock's nanoseconds (1677 to 2262), and the
         // leap-year rules of the centuries.
-        { utc(2262y / April / 11, 23h, 47min, 17s), "Z", "112347aprZ62" },
-        { utc(2262y / April / 12, 0h, 0min, 0s), "Z", "120000aprZ62" },
-        { utc(9999y / December / 31, 23h, 5min, 55s), "Z", "312305decZ99" },
-        { utc(9999y / December / 31, 23h, 5min, 55s), "B", "010105janB00" },
-        { utc(1677y / September / 21, 0h, 12min, 43s), "A", "210112sepA77" },
-        { utc(1600y / February / 28, 23h, 0min, 0s), "B", "290100febB00" },
-        { utc(1900y / February / 28, 23h, 0min, 0s), "B", "010100marB00" },
-        { utc(2100y / February / 28, 22h, 30min, 0s), "A", "282330febA00" },
-        { utc(1969y / December / 31, 23h, 59min, 59s), "Z", "312359decZ69" },
-        { utc(32767y / December / 31, 12h, 0min, 0s), "Z", "311200decZ67" },
+        { utc(2262, 4, 11, 23, 47, 17), "Z", "112347aprZ62" },
+        { utc(2262, 4, 12, 0, 0, 0), "Z", "120000aprZ62" },
+        { utc(9999, 12, 31, 23, 5, 55), "Z", "312305decZ99" },
+        { utc(9999, 12, 31, 23, 5, 55), "B", "010105janB00" },
+        { utc(1677, 9, 21, 0, 12, 43), "A", "210112sepA77" },
+        { utc(1600, 2, 28, 23, 0, 0), "B", "290100febB00" },
+        { utc(1900, 2, 28, 23, 0, 0), "B", "010100marB00" },
+        { utc(2100, 2, 28, 22, 30, 0), "A", "282330febA00" },
+        { utc(1969, 12, 31, 23, 59, 59), "Z", "312359decZ69" },
+        { utc(32767, 12, 31, 12, 0, 0), "Z", "311200decZ67" },
         // Years before year 1 keep the last two digits of their count up from year 0, which
         // lies one before year 1: the year before 0 ends in 99.
-        { utc(0y / January / 1, 0h, 0min, 0s), "Z", "010000janZ00" },
-        { utc(year { -1 } / December / 31, 23h, 30min, 0s), "Z", "312330decZ99" },
-        { utc(year { -1 } / December / 31, 23h, 30min, 0s), "A", "010030janA00" },
-        { utc(year { -99 } / July / 9, 12h, 0min, 0s), "Z", "091200julZ01" },
-        { utc(year { -100 } / February / 28, 23h, 0min, 0s), "B", "010100marB00" },
-        { utc(year { -4 } / February / 28, 23h, 0min, 0s), "B", "290100febB96" },
-        { utc(year { -32767 } / January / 1, 0h, 0min, 0s), "Z", "010000janZ33" },
+        { utc(0, 1, 1, 0, 0, 0), "Z", "010000janZ00" },
+        { utc(-1, 12, 31, 23, 30, 0), "Z", "312330decZ99" },
+        { utc(-1, 12, 31, 23, 30, 0), "A", "010030janA00" },
+        { utc(-99, 7, 9, 12, 0, 0), "Z", "091200julZ01" },
+        { utc(-100, 2, 28, 23, 0, 0), "B", "010100marB00" },
+        { utc(-4, 2, 28, 23, 0, 0), "B", "290100febB96" },
+        { utc(-32767, 1, 1, 0, 0, 0), "Z", "010000janZ33" },
     };
     for (auto const& example : examples) {
         auto zone = example.zone;
@@ -87,8 +123,7 @@ TEST(Segments, WorkedExamplesAndEdges)
 
 TEST(Segments, SplitsTheLineIntoItsFivePieces)
 {
-    auto segments
-        = tactical_time::segments_at(utc(2024y / December / 31, 23h, 30min, 0s), "A", hours(1));
+    auto segments = tactical_time::segments_at(utc(2024, 12, 31, 23, 30, 0), "A", hours(1));
     EXPECT_EQ(segments.tag, "01");
     EXPECT_EQ(segments.std_min, "0030");
     EXPECT_EQ(segments.month_str, "jan");
@@ -108,8 +143,7 @@ TEST(Segments, TheEnvironmentsTimeZoneIsNeverRead)
     if (child == 0) {
         setenv("TZ", (":" + fifo.string()).c_str(), 1);
         auto now = tactical_time::segments_now("B", hours(2));
-        auto fixed
-            = tactical_time::segments_at(utc(2025y / March / 14, 9h, 5min, 42s), "B", hours(2));
+        auto fixed = tactical_time::segments_at(utc(2025, 3, 14, 9, 5, 42), "B", hours(2));
         _exit(now.full_text.size() == 12 && fixed.full_text == "141105marB25" ? 0 : 1);
     }
     int status = -1;
@@ -125,29 +159,38 @@ TEST(Segments, TheEnvironmentsTimeZoneIsNeverRead)
     std::filesystem::remove(fifo);
 }
 
-// The line computed again with the calendar types of <chrono>, field by field.
+// The line computed again with the hand-written calendar, counting days from 1970.
 std::string expected_line(sys_seconds instant, char const* zone, hours offset)
 {
     static constexpr std::array<char const*, 12> months { "jan", "feb", "mar", "apr", "may", "jun",
         "jul", "aug", "sep", "oct", "nov", "dec" };
-    auto shifted = instant + offset;
-    auto day = floor<days>(shifted);
-    year_month_day date { day };
-    hh_mm_ss time { shifted - day };
+    long long const shifted = (instant + offset).time_since_epoch().count();
+    long long days = shifted / 86400;
+    long long second_of_day = shifted % 86400;
+    if (second_of_day < 0) {
+        second_of_day += 86400;
+        --days;
+    }
+    long long year = 1970;
+    for (; days < 0; days += days_in_year(year))
+        --year;
+    for (; days >= days_in_year(year); ++year)
+        days -= days_in_year(year);
+    int month = 1;
+    for (; days >= days_in_month(year, month); ++month)
+        days -= days_in_month(year, month);
     char line[32];
-    std::snprintf(line, sizeof line, "%02u%02d%02d%s%s%02d", unsigned(date.day()),
-        int(time.hours().count()), int(time.minutes().count()), months[unsigned(date.month()) - 1],
-        zone, int(date.year()) % 100);
+    std::snprintf(line, sizeof line, "%02lld%02lld%02lld%s%s%02lld", days + 1, second_of_day / 3600,
+        second_of_day % 3600 / 60, months[month - 1], zone, year % 100);
     return line;
 }
 
 TEST(Segments, AgreeWithTheCalendarFrom1970To2099)
 {
     std::mt19937_64 random(20261218);
-    auto first = sys_days(1970y / January / 1).time_since_epoch();
-    auto last = sys_days(2099y / December / 31).time_since_epoch() + hours(24);
     std::uniform_int_distribution<long long> pick(
-        duration_cast<seconds>(first).count(), duration_cast<seconds>(last).count() - 1);
+        utc(1970, 1, 1, 0, 0, 0).time_since_epoch().count(),
+        utc(2100, 1, 1, 0, 0, 0).time_since_epoch().count() - 1);
     for (int i = 0; i < 3000; ++i) {
         sys_seconds instant { seconds(pick(random)) };
         for (char const* zone : { "A", "B", "Z" }) {

@@ -17,7 +17,6 @@ public:
 
     // Asks for the call; nothing more when it is pending already.
     void schedule();
-    bool is_pending() const { return m_pending; }
 
 private:
     static void run(ClientData data);

@@ -1,5 +1,6 @@
 #include "toolkit/interp.h"
 
+#include "toolkit/entry_from_c.h"
 #include "toolkit/window_system.h"
 
 #include <cstdlib>
@@ -111,13 +112,10 @@ Command::Command(Interp& interp, std::string name, Handler handler)
 {
     auto invoke = [](ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
         auto& command = *static_cast<Command*>(data);
-        try {
-            command.m_handler(std::span<Tcl_Obj* const>(objv + 1, objc - 1));
-            return TCL_OK;
-        } catch (std::exception const& error) {
-            Tcl_SetObjResult(interp, Tcl_NewStringObj(error.what(), -1));
-            return TCL_ERROR;
-        }
+        bool const finished = guard_entry_from_c(
+            [&] { command.m_handler(std::span<Tcl_Obj* const>(objv + 1, objc - 1)); },
+            [&](char const* message) { Tcl_SetObjResult(interp, Tcl_NewStringObj(message, -1)); });
+        return finished ? TCL_OK : TCL_ERROR;
     };
     // Deleted from outside (a rename, the interpreter going): nothing left to delete here.
     auto deleted = [](ClientData data) { static_cast<Command*>(data)->m_token = nullptr; };
@@ -130,14 +128,12 @@ Command::~Command()
         Tcl_DeleteCommandFromToken(m_interp.raw(), m_token);
 }
 
-void Interp::run_callback(std::function<void()> const& callback)
+void Interp::run_callback(std::function<void()> const& callback) noexcept
 {
-    try {
-        callback();
-    } catch (std::exception const& error) {
-        Tcl_SetObjResult(m_interp, Tcl_NewStringObj(error.what(), -1));
+    guard_entry_from_c(callback, [&](char const* message) {
+        Tcl_SetObjResult(m_interp, Tcl_NewStringObj(message, -1));
         Tcl_BackgroundException(m_interp, TCL_ERROR);
-    }
+    });
 }
 
 void Interp::process_pending_events()

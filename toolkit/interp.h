@@ -37,9 +37,9 @@ public:
     double to_double(Obj const& value);
     std::vector<Obj> to_list(Obj const& value);
 
-    // Runs `callback` from the event loop; an exception from it goes to the background error
-    // handler, as any failed event script does.
-    void run_callback(std::function<void()> const& callback);
+    // Runs `callback` from the event loop; an exception from it, of any kind, goes to the
+    // background error handler, as any failed event script does.
+    void run_callback(std::function<void()> const& callback) noexcept;
 
     // Processes every pending event once, as the "update" command does.
     void process_pending_events();
@@ -57,7 +57,7 @@ private:
 };
 
 // A Tcl command `name` that calls `handler` with the words after the name, for as long as this
-// object lives. An exception from the handler becomes the command's error.
+// object lives. An exception from the handler, of any kind, becomes the command's error.
 class Command {
 public:
     using Handler = std::function<void(std::span<Tcl_Obj* const> arguments)>;

@@ -23,16 +23,15 @@ MonotonicTimer::~MonotonicTimer()
 void MonotonicTimer::arm(std::chrono::nanoseconds delay)
 {
     monotonic_clock::arm_timer(m_fd, delay);
-    m_pending = true;
 }
 
 void MonotonicTimer::on_readable(ClientData data, int)
 {
     auto& timer = *static_cast<MonotonicTimer*>(data);
-    if (!monotonic_clock::take_expiry(timer.m_fd))
-        return;
-    timer.m_pending = false;
-    timer.m_interp.run_callback(timer.m_on_expiry);
+    timer.m_interp.run_callback([&timer] {
+        if (monotonic_clock::take_expiry(timer.m_fd))
+            timer.m_on_expiry();
+    });
 }
 
 }

@@ -19,7 +19,6 @@ public:
     MonotonicTimer& operator=(MonotonicTimer const&) = delete;
 
     void arm(std::chrono::nanoseconds delay);
-    bool is_pending() const { return m_pending; }
 
 private:
     static void on_readable(ClientData data, int mask);
@@ -27,7 +26,6 @@ private:
     Interp& m_interp;
     std::function<void()> m_on_expiry;
     int m_fd { -1 };
-    bool m_pending { false };
 };
 
 }

@@ -20,16 +20,17 @@ struct _XDisplay;
 namespace tk {
 
 // An error that the window system reported for a request, and its kind: the error, and the
-// request with its minor code.
+// request with its minor code. The description lives as long as the call it is handed to.
 struct WindowSystemError {
-    std::string description;
+    char const* description;
     std::tuple<int, int, int> kind;
 };
 
 // While it exists, every error that the window system reports for a request of this program
-// goes to `on_error`. Before it goes, it makes a round trip to the server, so that the answers
-// still on their way reach it and not a handler that is gone. The owner declares it last, so
-// that it goes first.
+// goes to `on_error`, which runs inside the window system's library: an exception from it is
+// written to standard error, the first time only, and goes no further. Before it goes, it makes
+// a round trip to the server, so that the answers still on their way reach it and not a handler
+// that is gone. The owner declares it last, so that it goes first.
 class ErrorHandler {
 public:
     ErrorHandler(Interp& interp, std::function<void(WindowSystemError const&)> on_error);
@@ -44,6 +45,7 @@ private:
     std::function<void(WindowSystemError const&)> m_on_error;
     _XDisplay* m_display { nullptr };
     Tk_ErrorHandler_* m_handler { nullptr };
+    bool m_failure_reported { false };
 };
 
 // Catches the errors that the window system reports for the requests made while the trap

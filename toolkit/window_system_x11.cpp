@@ -1,7 +1,11 @@
 // Tk on X11.
 #include "toolkit/window_system.h"
 
+#include "toolkit/entry_from_c.h"
+
 #include <X11/Xlib.h>
+#include <cstdio>
+#include <utility>
 
 #include <cstdlib>
 #include <string>
@@ -18,21 +22,22 @@ static Display* display_of(Interp& interp)
 }
 
 // "BadAlloc (insufficient resources for operation) for request 53 (X_CreatePixmap)"; the
-// request of an extension (from 128 on) with its minor code: "for request 139.23".
-static std::string describe(XErrorEvent const& error)
+// request of an extension (from 128 on) with its minor code: "for request 139.23". Written into
+// `description`, cut short where it is full: the handler runs inside Xlib and allocates nothing.
+template<std::size_t size> static void describe(XErrorEvent const& error, char (&description)[size])
 {
     char text[256] {};
     XGetErrorText(error.display, error.error_code, text, sizeof text);
-    std::string request = std::to_string(error.request_code);
+    char request[32] {};
+    std::snprintf(request, sizeof request, "%d", error.request_code);
     char request_name[128] {};
     XGetErrorDatabaseText(
-        error.display, "XRequest", request.c_str(), "", request_name, sizeof request_name);
-    std::string description = std::string(text) + " for request " + request;
+        error.display, "XRequest", request, "", request_name, sizeof request_name);
+    char minor[32] {};
     if (error.request_code >= 128)
-        description += "." + std::to_string(error.minor_code);
-    if (request_name[0])
-        description += std::string(" (") + request_name + ")";
-    return description;
+        std::snprintf(minor, sizeof minor, ".%d", error.minor_code);
+    std::snprintf(description, size, "%s for request %s%s%s%s%s", text, request, minor,
+        request_name[0] ? " (" : "", request_name, request_name[0] ? ")" : "");
 }
 
 ErrorHandler::ErrorHandler(Interp& interp, std::function<void(WindowSystemError const&)> on_error)
@@ -41,8 +46,19 @@ ErrorHandler::ErrorHandler(Interp& interp, std::function<void(WindowSystemError 
 {
     auto handle = [](ClientData data, XErrorEvent* error) {
         // No requests from here: Xlib is in the middle of reading the server's answers.
-        static_cast<ErrorHandler*>(data)->m_on_error(
-            { describe(*error), { error->error_code, error->request_code, error->minor_code } });
+        auto& handler = *static_cast<ErrorHandler*>(data);
+        guard_entry_from_c(
+            [&] {
+                char description[512];
+                describe(*error, description);
+                handler.m_on_error(
+                    { description, { error->error_code, error->request_code, error->minor_code } });
+            },
+            [&](char const* message) {
+                // Said once: the handler may fail again for every error that follows.
+                if (!std::exchange(handler.m_failure_reported, true))
+                    write_to_standard_error(message);
+            });
         return 0; // handled: do not end the process
     };
     m_handler = Tk_CreateErrorHandler(m_display, -1, -1, -1, handle, this);

@@ -71,15 +71,14 @@ void ClockFixture::resize(int width, int height)
 {
     eval({ "wm", "geometry", ".", std::to_string(width) + "x" + std::to_string(height) });
     // Asked of Tk's C API, not through "winfo", which the redraw counter watches.
-    Tk_Window canvas
-        = Tk_NameToWindow(interp.raw(), app->canvas.c_str(), Tk_MainWindow(interp.raw()));
-    pump_until([&] { return Tk_Width(canvas) == width && Tk_Height(canvas) == height; });
+    Tk_Window window = Tk_NameToWindow(interp.raw(), canvas.c_str(), Tk_MainWindow(interp.raw()));
+    pump_until([&] { return Tk_Width(window) == width && Tk_Height(window) == height; });
     settle();
 }
 
 void ClockFixture::choose_zone(char const* letter)
 {
-    eval({ app->button_frame + ".zone_" + letter, "invoke" });
+    eval({ button_frame + ".zone_" + letter, "invoke" });
     settle();
 }
 
@@ -95,16 +94,11 @@ int ClockFixture::eval_int(std::initializer_list<tk::Obj> words)
 
 std::vector<int> ClockFixture::canvas_items()
 {
-    std::istringstream ids(eval({ app->canvas, "find", "all" }));
+    std::istringstream ids(eval({ canvas, "find", "all" }));
     std::vector<int> items;
     for (int id; ids >> id;)
         items.push_back(id);
     return items;
-}
-
-std::vector<std::optional<int>> ClockFixture::item_ids() const
-{
-    return { app->id_tag, app->id_stdmin, app->id_monat, app->id_zone, app->id_year };
 }
 
 std::string ClockFixture::face_text()
@@ -125,21 +119,30 @@ std::string ClockFixture::face_text()
 
 int ClockFixture::shown_font_size()
 {
-    auto font = interp.to_list(interp.eval({ app->canvas, "itemcget", *app->id_tag, "-font" }));
+    auto font = interp.to_list(interp.eval({ canvas, "itemcget", tag_item(), "-font" }));
     return interp.to_int(font.at(1));
 }
 
 void ClockFixture::count_redraws()
 {
+    if (m_redraw_counter)
+        return;
     m_redraw_counter = std::make_unique<tk::Command>(
         interp, "test_count_redraw", [this](std::span<Tcl_Obj* const> words) {
             // Called with the traced command's words and the operation.
             auto command = interp.to_list(tk::Obj::share(words[0]));
             if (command.size() == 3 && command[1].text() == "width"
-                && command[2].text() == app->canvas) {
+                && command[2].text() == canvas) {
                 ++redraws;
                 last_redraw = steady_clock::now();
             }
         });
     eval({ "trace", "add", "execution", "winfo", "enter", m_redraw_counter->name() });
+}
+
+bool ClockFixture::refreshes_by_itself()
+{
+    count_redraws();
+    int const before = redraws;
+    return pump_until([&] { return redraws > before; }, milliseconds(1500));
 }

@@ -1,0 +1,165 @@
+// What Tcl, Tk and Xlib call in the program stops every exception, of any kind, and says it once
+// in the caller's way; the report of the event handlers' errors stays bounded.
+
+#include "support/clock_fixture.h"
+#include "toolkit/idle_call.h"
+#include "toolkit/monotonic_timer.h"
+#include "toolkit/window_system.h"
+
+#include <X11/Xlib.h>
+#include <algorithm>
+#include <iostream>
+#include <new>
+#include <sstream>
+#include <stdexcept>
+#include <tk.h>
+
+using namespace std::chrono;
+
+namespace {
+
+int lines(std::string const& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class EntryFromC : public ClockFixture {
+protected:
+    EntryFromC()
+        : ClockFixture(std::chrono::sys_days(std::chrono::March / 14 / 2026) + std::chrono::hours(9)
+            + std::chrono::minutes(5))
+    { }
+
+    // What the event handlers' errors wrote to standard error while `run` ran and the events
+    // it left were handled.
+    std::string reported_while(std::function<void()> const& run)
+    {
+        std::ostringstream errors;
+        auto* standard_error = std::cerr.rdbuf(errors.rdbuf());
+        run();
+        settle();
+        std::cerr.rdbuf(standard_error);
+        return errors.str();
+    }
+
+    // The error that calling a command whose handler throws `thrown` gives.
+    template<class Thrown> std::string error_of_a_command_that_throws(Thrown thrown)
+    {
+        tk::Command command(interp, "test_throwing", [&](auto) { throw thrown; });
+        try {
+            interp.eval({ command.name() });
+        } catch (tk::Error const& error) {
+            return error.what();
+        }
+        return "no error";
+    }
+};
+
+TEST_F(EntryFromC, ACommandGivesAnyExceptionAsItsError)
+{
+    EXPECT_EQ(error_of_a_command_that_throws(std::runtime_error("refused")), "refused");
+    EXPECT_EQ(error_of_a_command_that_throws(std::bad_alloc()), "not enough free memory");
+    EXPECT_EQ(error_of_a_command_that_throws(42), "an exception of no known kind");
+}
+
+TEST_F(EntryFromC, EventHandlersReportAnyExceptionOnceAndTheLoopGoesOn)
+{
+    tk::IdleCall idle(interp, [] { throw std::bad_alloc(); });
+    std::string reported = reported_while([&] {
+        idle.schedule();
+        settle();
+        idle.schedule();
+    });
+    EXPECT_EQ(reported, "taktische-zeit: not enough free memory\n");
+
+    tk::MonotonicTimer timer(interp, [] { throw 42; });
+    reported = reported_while([&] {
+        timer.arm(milliseconds(1));
+        pump_for(milliseconds(50));
+    });
+    EXPECT_EQ(reported, "taktische-zeit: an exception of no known kind\n");
+
+    choose_zone("A");
+    EXPECT_EQ(face_text(), "141005marA26");
+}
+
+TEST_F(EntryFromC, AFailureWhoseTextChangesIsReportedForABoundedNumberOfTexts)
+{
+    int failure = 0;
+    tk::IdleCall idle(
+        interp, [&] { throw std::runtime_error("failure " + std::to_string(++failure)); });
+    auto fail = [&](int times) {
+        return reported_while([&] {
+            for (int i = 0; i < times; ++i) {
+                idle.schedule();
+                interp.process_pending_events();
+            }
+        });
+    };
+    constexpr int distinct = tk::BackgroundErrorReport::distinct_messages;
+    std::string reported = fail(distinct);
+    EXPECT_EQ(lines(reported), distinct) << reported;
+    EXPECT_NE(reported.find("taktische-zeit: failure 1\n"), std::string::npos) << reported;
+    EXPECT_NE(reported.find("failure " + std::to_string(distinct) + "\n"), std::string::npos);
+
+    reported = fail(100);
+    EXPECT_EQ(reported,
+        "taktische-zeit: more than " + std::to_string(distinct)
+            + " different errors; the others are not reported\n");
+    EXPECT_EQ(fail(100), "");
+}
+
+TEST_F(EntryFromC, TheSameFailureIsReportedOnce)
+{
+    tk::IdleCall idle(interp, [] { throw std::runtime_error("the same"); });
+    std::string reported = reported_while([&] {
+        for (int i = 0; i < 100; ++i) {
+            idle.schedule();
+            interp.process_pending_events();
+        }
+    });
+    EXPECT_EQ(reported, "taktische-zeit: the same\n");
+}
+
+// Xlib calls the handler while it reads the server's answers: what the handler throws is
+// written once to standard error, and the program goes on.
+TEST_F(EntryFromC, AWindowSystemErrorHandlerThatThrowsStopsItsException)
+{
+    Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
+    int errors_seen = 0;
+    std::string first_description;
+    testing::internal::CaptureStderr();
+    {
+        tk::ErrorHandler handler(interp, [&](tk::WindowSystemError const& error) {
+            if (++errors_seen == 1)
+                first_description = error.description;
+            throw std::bad_alloc();
+        });
+        // No window has this id.
+        for (int request = 0; request < 3; ++request)
+            XUnmapWindow(display, 0x7fffffff);
+        handler.sync();
+    }
+    std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors_seen, 3);
+    EXPECT_EQ(
+        first_description, "BadWindow (invalid Window parameter) for request 10 (X_UnmapWindow)");
+    EXPECT_EQ(written, "taktische-zeit: not enough free memory\n");
+
+    choose_zone("B");
+    EXPECT_EQ(face_text(), "141105marB26");
+}
+
+// The clock's destructor takes its binding away through Tcl, which may fail: it says so and
+// throws nothing.
+TEST_F(EntryFromC, TheClockGoesWithoutThrowingWhenTclFails)
+{
+    eval({ "rename", "bind", "test_bind_away" });
+    testing::internal::CaptureStderr();
+    app.reset();
+    std::string written = testing::internal::GetCapturedStderr();
+    eval({ "rename", "test_bind_away", "bind" });
+    EXPECT_EQ(written, "taktische-zeit: invalid command name \"bind\"\n");
+}
+
+}
