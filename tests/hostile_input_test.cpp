@@ -179,7 +179,7 @@ TEST(HostileInput, MemoryComesBackAfterAHugeWindow)
     clock.move_and_resize(*window, 900, 300);
     ASSERT_TRUE(clock.wait_for_clock_face(*window));
     std::this_thread::sleep_for(milliseconds(1500));
-    long before = clock.resident_kib();
+    long before = clock.allocated_resident_kib();
     for (int size : { 40000, 65535 }) {
         SCOPED_TRACE(size);
         clock.move_and_resize(*window, size, size);
@@ -191,8 +191,8 @@ TEST(HostileInput, MemoryComesBackAfterAHugeWindow)
         std::this_thread::sleep_for(milliseconds(1500));
 #ifndef SANITIZED_BUILD
         // (The sanitizers' allocator keeps freed memory in quarantine.)
-        EXPECT_LT(clock.resident_kib() - before, 4 * 1024)
-            << "KiB before: " << before << ", after: " << clock.resident_kib();
+        EXPECT_LT(clock.allocated_resident_kib() - before, 4 * 1024)
+            << "KiB before: " << before << ", after: " << clock.allocated_resident_kib();
 #endif
     }
     EXPECT_EQ(clock.errors().find("BadLength"), std::string::npos) << clock.errors();

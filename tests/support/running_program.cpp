@@ -130,14 +130,25 @@ Display* RunningProgram::display() const
     return m_display;
 }
 
-long RunningProgram::resident_kib() const
+// The figure of `field` ("VmRSS:") in the process's status, in KiB.
+static long status_kib(pid_t pid, std::string const& field)
 {
-    std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(field.size()));
     }
     return -1;
+}
+
+long RunningProgram::resident_kib() const
+{
+    return status_kib(m_pid, "VmRSS:");
+}
+
+long RunningProgram::allocated_resident_kib() const
+{
+    return status_kib(m_pid, "RssAnon:");
 }
 
 bool RunningProgram::has_exited()

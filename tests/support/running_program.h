@@ -31,8 +31,10 @@ public:
     std::string errors() const;
     // The test's own connection to the X server.
     _XDisplay* display() const;
-    // The program's resident memory now, in KiB.
+    // The program's resident memory now, in KiB: all of it, or only what it allocated (not the
+    // pages of the files it maps, such as fonts, which the system takes back when it needs).
     long resident_kib() const;
+    long allocated_resident_kib() const;
     pid_t pid() const { return m_pid; }
     bool has_exited();
     // The exit status, once the program has ended (128 plus the signal's number for a signal).
