@@ -108,6 +108,10 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
         words.insert(words.end(), std::begin(btn_cfg), std::end(btn_cfg));
         interp.eval(words);
         interp.eval({ "pack", path, "-pady", 2 });
+        // Return and the keypad's Enter press the focused button as Space does: with the
+        // script that Tk binds to Space for every button.
+        for (char const* key : { "<Return>", "<KP_Enter>" })
+            interp.eval({ "bind", path, key, interp.eval({ "bind", "Button", "<space>" }) });
     }
 
     interp.eval(

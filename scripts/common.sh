@@ -85,8 +85,8 @@ package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 # fonts-dejavu-core is the fallback in scripts/fonts.conf.
 test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev fonts-dejavu-core
     "${package_packages[@]}")
-# mandoc checks the manual page.
-test_packages+=(mandoc)
+# mandoc checks the manual page; openbox is the window manager of the keyboard test.
+test_packages+=(mandoc openbox)
 
 # URW's base 35 fonts, for one test: a face whose glyphs reach beyond their line height. They
 # are unpacked from Debian's fonts-urw-base35 into the build tree, not installed, so that the
