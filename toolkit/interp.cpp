@@ -6,7 +6,7 @@
 
 namespace tk {
 
-Interp::Interp(char const* application_name)
+Interp::Interp(char const* application_name, char const* class_name)
 {
     static bool const library_initialised = [] {
         Tcl_FindExecutable(nullptr);
@@ -21,6 +21,9 @@ Interp::Interp(char const* application_name)
         Tcl_DeleteInterp(m_interp);
         throw Error(reason);
     }
+    // Before the window first shows, when Tk hands the class to the window manager.
+    if (class_name)
+        Tk_SetClass(Tk_MainWindow(m_interp), class_name);
 }
 
 Interp::~Interp()
