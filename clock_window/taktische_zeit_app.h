@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clock_window/button_frame_place.h"
 #include "toolkit/idle_call.h"
 #include "toolkit/interp.h"
 #include "toolkit/monotonic_timer.h"
@@ -63,6 +64,7 @@ private:
 
     tk::Command set_zone_command;
     tk::Command on_resize_command;
+    std::optional<ButtonFramePlace> button_frame_place;
 };
 
 }
