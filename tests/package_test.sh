@@ -1,7 +1,8 @@
 #!/bin/sh
 # The installed layout and the Debian package: the files a desktop and a software centre need,
-# in their places, and a package that lintian passes without errors or warnings. Each check
-# that fails says what it expected and what it found.
+# in their places, a package that lintian passes without errors or warnings, and the same
+# package from every build of the same sources. Each check that fails says what it expected
+# and what it found.
 set -u
 build=$1 prefix=$2 tk_version=$3
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -131,6 +132,33 @@ if [ -n "$deb" ]; then
     [ $code -ne 0 ] && echo "$found" | grep -q '^W: .*no-manual-page' && ! echo "$found" | grep -q '^E:'
     check $? "the lintian gate to refuse a package with a warning (no-manual-page)" \
         "status $code: $found"
+fi
+# Reproducible: the package made from the same sources twice, in two folders and at two
+# times, with SOURCE_DATE_EPOCH from the last commit as scripts/package sets it, has the same
+# bytes, and no path of either folder is in it.
+if commit_time=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null); then
+    # make_package FOLDER: copies the sources into FOLDER and makes the package there.
+    make_package() {
+        mkdir -p "$1/sources"
+        (cd "$source_dir" && git ls-files -z | xargs -0 cp --parents -t "$1/sources")
+        (cd "$1" && export SOURCE_DATE_EPOCH=$commit_time &&
+            cmake -S sources -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+                -DTAKTISCHE_ZEIT_BENCHMARKS=OFF -DTAKTISCHE_ZEIT_TK="$tk_version" &&
+            cmake --build build --parallel 4 && cd build && cpack -G DEB) >"$1.log" 2>&1
+    }
+    first=$packages/first second="$packages/second/in a deeper folder"
+    make_package "$first"
+    check $? "the package built in $first" "$(tail -n 20 "$first.log")"
+    sleep 1
+    make_package "$second"
+    check $? "the package built in $second" "$(tail -n 20 "$second.log")"
+    found=$(cmp "$first"/build/taktische-zeit_*.deb "$second"/build/taktische-zeit_*.deb 2>&1)
+    check $? "the same bytes from two builds in two folders" "$found"
+    dpkg-deb -R "$second"/build/taktische-zeit_*.deb "$packages/contents"
+    found=$(grep -rl -e "$packages" -e "$source_dir" "$packages/contents")
+    check "$([ -z "$found" ]; echo $?)" "no build folder named in the package" "in: $found"
+else
+    echo "package_test: $source_dir is no git checkout; reproducibility not checked"
 fi
 echo "package_test: $passed passed, $failed failed"
 exit $status
