@@ -12,7 +12,9 @@ namespace clock_window {
 int run_taktische_zeit(bool answer_send)
 {
     try {
-        tk::Interp interp("taktische-zeit");
+        // The class is what desktops match the window to its desktop entry by
+        // (StartupWMClass), and what some show as its name.
+        tk::Interp interp("taktische-zeit", "Taktische-Zeit");
         // Before the window is shown: without its command, Tk takes the program's name off the
         // display's list of interpreters and answers no send. (Tk may have no send at all, as
         // on some systems.)

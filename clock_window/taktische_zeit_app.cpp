@@ -101,9 +101,13 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
         "-justify", "center" });
     interp.eval({ "place", selection_label, "-relx", "0.5", "-rely", "0.3", "-anchor", "center" });
 
+    // The focused button wears a white ring of this width; the others a black one, which the
+    // black frame around them hides.
+    char const* const focus_ring = "2p";
     button_frame = child_path(root, "button_frame");
     interp.eval({ "frame", button_frame, "-background", "black" });
-    interp.eval({ "place", button_frame, "-relx", "0.5", "-rely", "0.7", "-anchor", "center" });
+    button_frame_place.emplace(
+        interp, button_frame, canvas, interp.eval_int({ "winfo", "pixels", root, focus_ring }));
 
     struct ZoneButton {
         char const* zone_letter;
@@ -122,10 +126,8 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
     int widest = 0;
     for (auto const& button : zone_buttons)
         widest = std::max(widest, caption_font.measure(button.caption));
-    // The focused button wears a white ring; the others a black one, which the black frame
-    // around them hides.
     tk::Obj const btn_cfg[] = { "-width", std::max(18, (widest + unit - 1) / unit), "-height", 2,
-        "-font", button_font, "-highlightthickness", "2p", "-highlightcolor", "white",
+        "-font", button_font, "-highlightthickness", focus_ring, "-highlightcolor", "white",
         "-highlightbackground", "black" };
     for (auto const& button : zone_buttons) {
         std::string path = child_path(button_frame, std::string("zone_") + button.zone_letter);
@@ -134,6 +136,10 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& interp, std::string main_window)
         words.insert(words.end(), std::begin(btn_cfg), std::end(btn_cfg));
         interp.eval(words);
         interp.eval({ "pack", path, "-pady", 2 });
+        // Return and the keypad's Enter press the focused button as Space does: with the
+        // script that Tk binds to Space for every button.
+        for (char const* key : { "<Return>", "<KP_Enter>" })
+            interp.eval({ "bind", path, key, interp.eval({ "bind", "Button", "<space>" }) });
     }
 
     interp.eval(
@@ -166,7 +172,7 @@ void TaktischeZeitApp::set_zone(std::string const& zone)
     offset = tactical_time::zone_offset(zone);
     zone_letter = zone;
     interp.eval({ "place", "forget", selection_label });
-    interp.eval({ "place", "forget", button_frame });
+    button_frame_place->forget();
     _allow_resize = true;
     update_time();
 }
@@ -261,8 +267,12 @@ void TaktischeZeitApp::draw_face(std::chrono::sys_seconds second)
 
 void TaktischeZeitApp::on_resize(ConfigureEvent event)
 {
-    if (!_allow_resize)
+    // On the selection screen a new size of the window, or of the buttons' frame once its
+    // buttons are packed, only moves the frame.
+    if (!_allow_resize) {
+        button_frame_place->place();
         return;
+    }
     std::pair size { event.width, event.height };
     if (_last_size == size)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clock_window/button_frame_place.h"
 #include "toolkit/idle_call.h"
 #include "toolkit/interp.h"
 #include "toolkit/monotonic_timer.h"
@@ -38,8 +39,9 @@ public:
     // Arms the next refresh for just after the next whole second of the wall clock, and draws
     // the face for the current instant.
     void update_time();
-    // Redraws once the pending events are handled when the notified size differs from the
-    // last one.
+    // On the selection screen, places the zone buttons for the new size; once the clock runs,
+    // redraws when the pending events are handled, if the notified size differs from the last
+    // one.
     void on_resize(ConfigureEvent event);
 
 private:
@@ -64,6 +66,7 @@ private:
     tk::IdleCall resize_redraw;
     tk::Command set_zone_command;
     tk::Command on_resize_command;
+    std::optional<ButtonFramePlace> button_frame_place;
 };
 
 }

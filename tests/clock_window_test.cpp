@@ -100,6 +100,8 @@ TEST_F(SelectionScreen, WidgetsAsConfigured)
 
 TEST_F(SelectionScreen, Geometry)
 {
+    // Large enough for the buttons at their place at 70 % (density_test: lower windows).
+    resize(1200, 600);
     EXPECT_EQ(eval({ "pack", "info", ".canvas" }),
         "-in . -anchor center -expand 1 -fill both -ipadx 0 -ipady 0 -padx 0 -pady 0 -side top");
     EXPECT_EQ(eval({ "place", "info", ".selection_label" }),

@@ -267,4 +267,98 @@ TEST_F(Density, FocusedButtonWearsAWhiteRing)
     expect_rings("none");
 }
 
+// The opening size and sizes above it: each height from the opening one to a third more (the
+// placer rounds 70 % of the height, so each height is a case of its own), wider windows, and
+// one twice as large.
+std::vector<std::pair<int, int>> sizes_from(int width, int height)
+{
+    std::vector<std::pair<int, int>> sizes;
+    for (int h = height; h <= height * 4 / 3; ++h)
+        sizes.emplace_back(width, h);
+    sizes.emplace_back(width * 3 / 2, height);
+    sizes.emplace_back(width * 2, height * 2);
+    return sizes;
+}
+
+// From the opening size up, the prompt and the three buttons with their focus rings lie whole
+// inside the window, with a ring's width to spare, and apart from each other. They keep their
+// places (prompt at 30 %, buttons at 70 % of the height) wherever those fit; where the window is
+// too low for the buttons at 70 %, they rise just so far that they keep the ring's width above
+// the window's bottom.
+TEST_F(Density, SelectionLiesWholeInTheWindowFromTheOpeningSizeUp)
+{
+    int ring = pixels_of(zone_button("Z"), "-highlightthickness");
+    EXPECT_EQ(eval({ "place", "info", ".selection_label" }),
+        "-in . -x 0 -relx 0.5 -y 0 -rely 0.3 -width {} -relwidth {} -height {} -relheight {} "
+        "-anchor center -bordermode inside");
+    for (auto [width, height] :
+        sizes_from(eval_int({ "winfo", "width", "." }), eval_int({ "winfo", "height", "." }))) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        resize(width, height);
+        auto inside_with_a_ring_to_spare = [&](Rectangle const& box) {
+            return box.left >= ring && box.top >= ring && box.right <= width - ring
+                && box.bottom <= height - ring;
+        };
+        Rectangle prompt = centred_line(".selection_label",
+            "Welche Zeitzone möchten Sie wählen:", tk::Obj::list({ "Helvetica", 14 }), 1);
+        EXPECT_TRUE(inside_with_a_ring_to_spare(prompt));
+        for (char const* letter : { "A", "B", "Z" }) {
+            Rectangle button = box_of(zone_button(letter));
+            EXPECT_TRUE(inside_with_a_ring_to_spare(button))
+                << letter << ": " << button.top << ".." << button.bottom;
+            EXPECT_FALSE(button.overlaps(prompt)) << letter << " covers the prompt";
+        }
+
+        Rectangle frame = box_of(".button_frame");
+        int frame_height = frame.bottom - frame.top;
+        int top_at_70 = static_cast<int>(std::lround(0.7 * height)) - frame_height / 2;
+        if (top_at_70 + frame_height <= height - ring)
+            EXPECT_EQ(frame.top, top_at_70) << "the buttons left their place at 70 %";
+        else
+            EXPECT_EQ(frame.bottom, height - ring) << "the buttons rose more than they needed";
+        EXPECT_NEAR(frame.left + frame.right, width, 1) << "the buttons are centred";
+    }
+}
+
+// What the screen shows below the lowest button, Z, with the focus on it: black rows, a ring's
+// width of them at least, to the window's bottom, and its white ring whole around it. Rows that
+// Tk does not paint, or a ring cut off by the window's edge, show here.
+TEST_F(Density, SelectionShowsTheFocusedZButtonsRingWholeAndBlackBelowIt)
+{
+    int opening_width = eval_int({ "winfo", "width", "." });
+    int opening_height = eval_int({ "winfo", "height", "." });
+    std::string z = zone_button("Z");
+    int ring = pixels_of(z, "-highlightthickness");
+    eval({ "focus", "-force", z });
+    ASSERT_TRUE(pump_until([&] { return eval({ "focus" }) == z; }));
+    for (int height : { opening_height, opening_height + 1, opening_height + 2 }) {
+        SCOPED_TRACE(height);
+        resize(opening_width, height);
+        Rectangle box = box_of(z);
+        Picture window = picture_of({ 0, 0, opening_width, height });
+        ASSERT_EQ(window.pixels.size(), static_cast<size_t>(opening_width * height));
+
+        EXPECT_TRUE(box.inside(opening_width, height));
+        int white_ring = 0;
+        for (int y = std::max(box.top, 0); y < std::min(box.bottom, height); ++y) {
+            for (int x = std::max(box.left, 0); x < std::min(box.right, opening_width); ++x) {
+                bool in_ring = x < box.left + ring || x >= box.right - ring || y < box.top + ring
+                    || y >= box.bottom - ring;
+                white_ring += in_ring && window.at(x, y) == white;
+            }
+        }
+        int width = box.right - box.left, ring_height = box.bottom - box.top;
+        EXPECT_EQ(white_ring, 2 * ring * (width + ring_height) - 4 * ring * ring)
+            << "the ring is cut or not white";
+
+        // The rows below the button, and the window's last rows, a ring's width of them.
+        int not_black = 0;
+        for (int y = std::min(box.bottom, height - ring); y < height; ++y) {
+            for (int x = 0; x < opening_width; ++x)
+                not_black += window.at(x, y) != black;
+        }
+        EXPECT_EQ(not_black, 0) << "below the Z button";
+    }
+}
+
 }

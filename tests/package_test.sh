@@ -1,9 +1,11 @@
 #!/bin/sh
 # The installed layout and the Debian package: the files a desktop and a software centre need,
-# in their places, and a package that lintian passes without errors or warnings. Each check
-# that fails says what it expected and what it found.
+# in their places, a package that lintian passes without errors or warnings, and the same
+# package from every build of the same sources. Each check that fails says what it expected
+# and what it found.
 set -u
 build=$1 prefix=$2 tk_version=$3
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 status=0 passed=0 failed=0
 # check STATUS EXPECTED FOUND: counts the check named by what it expects, and on a non-zero
 # STATUS prints the expectation and what was found instead.
@@ -42,6 +44,12 @@ for key in GenericName Comment Keywords; do
 done
 grep -q '^Keywords=clock;time;tactical;' "$entry"
 check $? "a desktop entry found by clock, time and tactical" "$(grep '^Keywords=' "$entry")"
+grep '^Keywords\[de\]=' "$entry" | grep -q ';Uhrzeit;.*;Zeitzone;'
+check $? "a desktop entry found in German by Uhrzeit and Zeitzone" "$(grep '^Keywords\[de\]=' "$entry")"
+# The menu shows the icon that the entry names: one of the installed theme's.
+icon=$(sed -n 's/^Icon=//p' "$entry")
+found=$(ls "$prefix"/share/icons/hicolor/*/apps/"$icon".png "$prefix"/share/icons/hicolor/scalable/apps/"$icon".svg 2>&1)
+check $? "an Icon= that names an installed icon" "Icon=$icon; $found"
 
 metainfo=$prefix/share/metainfo/org.example.taktische_zeit.metainfo.xml
 found=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1)
@@ -52,6 +60,21 @@ for element in summary p caption; do
 done
 grep -q '<binary>taktische-zeit</binary>' "$metainfo"
 check $? "AppStream metadata that provides the program" "no <binary>taktische-zeit</binary>"
+launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+[ -n "$launchable" ] && [ -f "$prefix/share/applications/$launchable" ]
+check $? "an AppStream launchable that names the installed desktop entry" "launchable: '$launchable'"
+grep -q '<summary xml:lang="de">Zeigt Datum und Uhrzeit als taktische Zeit</summary>' "$metainfo"
+check $? "the German summary \"Zeigt Datum und Uhrzeit als taktische Zeit\"" \
+    "$(grep '<summary xml:lang="de">' "$metainfo")"
+# Found by a software centre's search in English and in German.
+missing=
+for keyword in clock time date tactical military; do
+    grep -q "<keyword>$keyword</keyword>" "$metainfo" || missing="$missing $keyword"
+done
+for keyword in Uhr Uhrzeit Zeit Datum Zeitzone taktisch; do
+    grep -q "<keyword xml:lang=\"de\">$keyword</keyword>" "$metainfo" || missing="$missing $keyword"
+done
+check "$([ -z "$missing" ]; echo $?)" "AppStream keywords in English and German" "missing:$missing"
 
 # Named as a page of section 1, which mandoc holds the page's own header to.
 manual=$(mktemp --suffix=.1)
@@ -60,6 +83,13 @@ found=$(mandoc -Tlint "$manual" 2>&1)
 check $? "a manual page in which mandoc -Tlint finds nothing to remark" "$found"
 grep -q '^\.SH "EXIT STATUS"' "$manual" && grep -q '^\.SH FILES' "$manual"
 check $? "a manual page with EXIT STATUS and FILES sections" "$(grep '^\.SH' "$manual")"
+# As man shows it with no locale set (ASCII), and in UTF-8.
+found=$(for device in ascii utf8; do LC_ALL= LANG= groff -man -T$device -ww "$manual" 2>&1 >/dev/null; done)
+check "$([ -z "$found" ]; echo $?)" "a manual page that groff renders without warnings" "$found"
+for key in Tab Space Return 'the X server refused a request'; do
+    grep -q "$key" "$manual"
+    check $? "a manual page that names $key" "not named"
+done
 rm -f "$manual"
 
 packages=$(mktemp -d)
@@ -86,11 +116,49 @@ if [ -n "$deb" ]; then
     check $? "dependencies on the Tcl/Tk $tk_version runtime and fonts-liberation" "Depends: $depends"
     lines=$(dpkg-deb -f "$deb" Description | wc -l)
     check "$([ "$lines" -gt 3 ]; echo $?)" "an extended description of more than 3 lines" "$lines lines"
-    lintian --fail-on error,warning "$deb" >"$packages/lintian.log" 2>&1
+    # The release gate itself, which scripts/package checks its package with.
+    grep -q '^scripts/lint-package "$deb"' "$source_dir/scripts/package"
+    check $? "scripts/package to check its package with scripts/lint-package" "it does not"
+    found=$("$source_dir/scripts/lint-package" "$deb")
+    check $? "lintian to find no errors and no warnings" "$found"
+    # And the gate refuses a package that lintian only warns about: one without its manual page.
+    unpacked=$packages/without-manual
+    dpkg-deb -R "$deb" "$unpacked"
+    rm "$unpacked/usr/share/man/man1/taktische-zeit.1.gz"
+    sed -i '/taktische-zeit\.1\.gz/d' "$unpacked/DEBIAN/md5sums"
+    dpkg-deb --root-owner-group -b "$unpacked" "$packages/without-manual.deb" >/dev/null
+    found=$("$source_dir/scripts/lint-package" "$packages/without-manual.deb")
     code=$?
-    # lintian warns when run as root, which CI is.
-    check "$code" "lintian to find no errors and no warnings" \
-        "lintian exited with $code and said: $(grep -v 'running with root privileges' "$packages/lintian.log")"
+    [ $code -ne 0 ] && echo "$found" | grep -q '^W: .*no-manual-page' && ! echo "$found" | grep -q '^E:'
+    check $? "the lintian gate to refuse a package with a warning (no-manual-page)" \
+        "status $code: $found"
+fi
+# Reproducible: the package made from the same sources twice, in two folders and at two
+# times, with SOURCE_DATE_EPOCH from the last commit as scripts/package sets it, has the same
+# bytes, and no path of either folder is in it.
+if commit_time=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null); then
+    # make_package FOLDER: copies the sources into FOLDER and makes the package there.
+    make_package() {
+        mkdir -p "$1/sources"
+        (cd "$source_dir" && git ls-files -z | xargs -0 cp --parents -t "$1/sources")
+        (cd "$1" && export SOURCE_DATE_EPOCH=$commit_time &&
+            cmake -S sources -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+                -DTAKTISCHE_ZEIT_BENCHMARKS=OFF -DTAKTISCHE_ZEIT_TK="$tk_version" &&
+            cmake --build build --parallel 4 && cd build && cpack -G DEB) >"$1.log" 2>&1
+    }
+    first=$packages/first second="$packages/second/in a deeper folder"
+    make_package "$first"
+    check $? "the package built in $first" "$(tail -n 20 "$first.log")"
+    sleep 1
+    make_package "$second"
+    check $? "the package built in $second" "$(tail -n 20 "$second.log")"
+    found=$(cmp "$first"/build/taktische-zeit_*.deb "$second"/build/taktische-zeit_*.deb 2>&1)
+    check $? "the same bytes from two builds in two folders" "$found"
+    dpkg-deb -R "$second"/build/taktische-zeit_*.deb "$packages/contents"
+    found=$(grep -rl -e "$packages" -e "$source_dir" "$packages/contents")
+    check "$([ -z "$found" ]; echo $?)" "no build folder named in the package" "in: $found"
+else
+    echo "package_test: $source_dir is no git checkout; reproducibility not checked"
 fi
 echo "package_test: $passed passed, $failed failed"
 exit $status

@@ -2,13 +2,16 @@
 // server refuses, its window destroyed from outside, a burst of resize requests.
 
 #include "support/running_program.h"
+#include "toolkit/window_system.h"
 
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tk.h>
 
 // Last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -125,7 +128,59 @@ TEST_F(XErrors, AWindowDestroyedByAnotherClientEndsTheProgramAsClosingDoes)
             std::this_thread::sleep_for(milliseconds(10));
         ASSERT_TRUE(clock->program.has_exited());
         EXPECT_EQ(clock->program.exit_status(), 0) << clock->program.errors();
+        // The program's requests for its windows that were on their way are no error to tell.
+        EXPECT_EQ(clock->program.errors(), "");
     }
+}
+
+// The same from inside the program's process: a request for a window of its own that another
+// client destroyed goes unsaid, a request for another client's window that is gone is still
+// reported.
+TEST(XErrorReport, OnlyTheProgramsOwnWindowsGoneAreLeftUnsaid)
+{
+    tk::Interp interp("taktische-zeit");
+    std::ostringstream said;
+    std::streambuf* standard_error = std::cerr.rdbuf(said.rdbuf());
+    {
+        tk::ErrorReport report(interp);
+        Display* own = Tk_Display(Tk_MainWindow(interp.raw()));
+        Display* other = XOpenDisplay(nullptr);
+        ASSERT_TRUE(other);
+
+        interp.eval({ "toplevel", ".gone" });
+        interp.eval({ "update" });
+        // The window with the title, which a window manager or another client sees: the parent
+        // of the toplevel's own.
+        auto inner = static_cast<Window>(
+            std::stoul(std::string(interp.eval({ "winfo", "id", ".gone" }).text()), nullptr, 0));
+        Window root = 0, wrapper = 0, *children = nullptr;
+        unsigned count = 0;
+        ASSERT_TRUE(XQueryTree(other, inner, &root, &wrapper, &children, &count));
+        if (children)
+            XFree(children);
+        XDestroyWindow(other, wrapper);
+        XSync(other, False);
+        // A request before Tk has heard of it; Tk's own as it takes the window down; and one
+        // that reaches the server only after Tk has forgotten the window.
+        interp.eval({ "wm", "withdraw", ".gone" });
+        XSync(own, False);
+        interp.eval({ "update" });
+        EXPECT_EQ(interp.eval_int({ "winfo", "exists", ".gone" }), 0);
+        XRaiseWindow(own, inner);
+        XSync(own, False);
+
+        Window foreign
+            = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
+        XDestroyWindow(other, foreign);
+        XSync(other, False);
+        XMapWindow(own, foreign);
+        XSync(own, False);
+        XCloseDisplay(other);
+    }
+    std::cerr.rdbuf(standard_error);
+    EXPECT_EQ(said.str(),
+        "taktische-zeit: the X server refused a request: BadWindow (invalid Window parameter) for "
+        "request 8 (X_MapWindow)\n");
 }
 
 TEST_F(XErrors, ABurstOfResizesLeavesTheClockAnswering)

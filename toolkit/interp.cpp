@@ -10,7 +10,7 @@
 
 namespace tk {
 
-Interp::Interp(char const* application_name)
+Interp::Interp(char const* application_name, char const* class_name)
 {
     static bool const library_initialised = [] {
         // Tcl and Tk run the scripts of the libraries they were installed with, not those of a
@@ -38,6 +38,9 @@ Interp::Interp(char const* application_name)
         Tcl_DeleteInterp(m_interp);
         throw Error(reason);
     }
+    // Before the window first shows, when Tk hands the class to the window manager.
+    if (class_name)
+        Tk_SetClass(Tk_MainWindow(m_interp), class_name);
     // Tk sizes windows in its points and the font library draws text in its own: where the
     // user's resources give the library a density apart from the screen's, Tk's points follow
     // it, so that windows grow with their text.

@@ -23,8 +23,9 @@ public:
 class Interp {
 public:
     // Throws Error with Tk's reason when there is no display to open. The application name
-    // gives the windows their class, "Name" with a capital initial.
-    explicit Interp(char const* application_name);
+    // names the main window to the window system; its class is `class_name`, or without one
+    // the name with a capital initial ("Name").
+    explicit Interp(char const* application_name, char const* class_name = nullptr);
     ~Interp();
     Interp(Interp const&) = delete;
     Interp& operator=(Interp const&) = delete;

@@ -21,7 +21,7 @@ std::optional<std::string> RequestTrap::check()
 
 ErrorReport::ErrorReport(Interp& interp)
     : m_handler(interp, [this](WindowSystemError const& error) {
-        if (m_reported.insert(error.kind).second)
+        if (!error.on_a_window_gone && m_reported.insert(error.kind).second)
             std::cerr << "taktische-zeit: the X server refused a request: " << error.description
                       << std::endl;
     })

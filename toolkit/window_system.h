@@ -16,6 +16,7 @@
 
 struct Tk_ErrorHandler_;
 struct _XDisplay;
+union _XEvent;
 
 namespace tk {
 
@@ -24,6 +25,10 @@ namespace tk {
 struct WindowSystemError {
     char const* description;
     std::tuple<int, int, int> kind;
+    // Whether the request was for one of the program's own windows that is gone from the
+    // server, as when another client destroys the main window: the program's requests for it
+    // were on their way when it went.
+    bool on_a_window_gone = false;
 };
 
 // While it exists, every error that the window system reports for a request of this program
@@ -42,10 +47,14 @@ public:
     void sync();
 
 private:
+    static int note_window_gone(void* data, _XEvent* event);
+
     std::function<void(WindowSystemError const&)> m_on_error;
     _XDisplay* m_display { nullptr };
     Tk_ErrorHandler_* m_handler { nullptr };
     bool m_failure_reported { false };
+    // The program's windows that the server told it were destroyed.
+    std::set<unsigned long> m_windows_gone;
 };
 
 // Catches the errors that the window system reports for the requests made while the trap
@@ -64,7 +73,8 @@ private:
 };
 
 // For the whole run: an error of the window system that nothing else catches is written to
-// standard error, once for each kind (error and request), and the program goes on. A lost
+// standard error, once for each kind (error and request), and the program goes on. A request
+// for one of the program's own windows after that window is gone is no error worth a line. A lost
 // connection to the server still ends the program, with Tk's message.
 class ErrorReport {
 public:

@@ -49,10 +49,18 @@ ErrorHandler::ErrorHandler(Interp& interp, std::function<void(WindowSystemError 
         auto& handler = *static_cast<ErrorHandler*>(data);
         guard_entry_from_c(
             [&] {
+                // A window that Tk still holds, or held when the server said it was destroyed:
+                // another client took it away while the program's requests for it were on
+                // their way.
+                bool on_a_window_gone
+                    = (error->error_code == BadWindow || error->error_code == BadDrawable)
+                    && (Tk_IdToWindow(error->display, error->resourceid)
+                        || handler.m_windows_gone.contains(error->resourceid));
                 char description[512];
                 describe(*error, description);
                 handler.m_on_error(
-                    { description, { error->error_code, error->request_code, error->minor_code } });
+                    { description, { error->error_code, error->request_code, error->minor_code },
+                        on_a_window_gone });
             },
             [&](char const* message) {
                 // Said once: the handler may fail again for every error that follows.
@@ -62,12 +70,24 @@ ErrorHandler::ErrorHandler(Interp& interp, std::function<void(WindowSystemError 
         return 0; // handled: do not end the process
     };
     m_handler = Tk_CreateErrorHandler(m_display, -1, -1, -1, handle, this);
+    Tk_CreateGenericHandler(note_window_gone, this);
+}
+
+// Before Tk forgets it: a window of the program's that the server destroyed.
+int ErrorHandler::note_window_gone(void* data, _XEvent* event)
+{
+    auto& handler = *static_cast<ErrorHandler*>(data);
+    if (event->type == DestroyNotify && event->xany.display == handler.m_display
+        && Tk_IdToWindow(handler.m_display, event->xdestroywindow.window))
+        handler.m_windows_gone.insert(event->xdestroywindow.window);
+    return 0; // Tk handles the event as ever
 }
 
 // Tk keeps the display open until the process ends, also after the main window is gone.
 ErrorHandler::~ErrorHandler()
 {
     sync();
+    Tk_DeleteGenericHandler(note_window_gone, this);
     Tk_DeleteErrorHandler(m_handler);
 }
 

@@ -1,0 +1,40 @@
+#include "clock_window/button_frame_place.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace clock_window {
+
+ButtonFramePlace::ButtonFramePlace(
+    tk::Interp& interp, std::string frame, std::string canvas, int margin)
+    : m_interp(interp)
+    , m_frame(std::move(frame))
+    , m_canvas(std::move(canvas))
+    , m_margin(margin)
+{
+    m_interp.eval(
+        { "place", m_frame, "-relx", "0.5", "-rely", "0.7", "-anchor", "center", "-y", 0 });
+}
+
+void ButtonFramePlace::forget()
+{
+    m_interp.eval({ "place", "forget", m_frame });
+    m_placed = false;
+}
+
+void ButtonFramePlace::place()
+{
+    if (!m_placed)
+        return;
+    int window_height = m_interp.eval_int({ "winfo", "height", m_canvas });
+    int frame_height = m_interp.eval_int({ "winfo", "reqheight", m_frame });
+    // Where the placer puts the frame's bottom at 70 %, rounded as it rounds.
+    int centre = static_cast<int>(std::lround(0.7 * window_height));
+    int bottom = centre - frame_height / 2 + frame_height;
+    int rise = std::max(0, bottom - (window_height - m_margin));
+    if (rise != m_rise)
+        m_interp.eval({ "place", "configure", m_frame, "-y", -rise });
+    m_rise = rise;
+}
+
+}
