@@ -5,7 +5,8 @@
 set -u
 manager=$1
 shift
-"$manager" >/dev/null 2>&1 &
+# The test's preloaded libraries are for the test alone.
+env -u LD_PRELOAD "$manager" >/dev/null 2>&1 &
 manager_pid=$!
 status=0
 TEST_WINDOW_MANAGER=$manager "$@" || status=$?
