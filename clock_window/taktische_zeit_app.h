@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clock_window/shown_face.h"
 #include "toolkit/idle_call.h"
 #include "toolkit/interp.h"
 #include "toolkit/monotonic_timer.h"
@@ -61,6 +62,7 @@ private:
     std::string initial_geometry();
     void draw_face();
 
+    ShownFace shown;
     tk::Command set_zone_command;
     tk::Command on_resize_command;
 };

@@ -6,6 +6,7 @@
 namespace {
 
 int sorts = 0;
+int matches = 0;
 
 }
 
@@ -14,7 +15,12 @@ int font_sorts()
     return sorts;
 }
 
-// Stands in for fontconfig's own, which it calls.
+int fonts_chosen()
+{
+    return sorts + matches;
+}
+
+// Stand in for fontconfig's own, which they call.
 extern "C" FcFontSet* FcFontSort(
     FcConfig* config, FcPattern* pattern, FcBool trim, FcCharSet** charsets, FcResult* result)
 {
@@ -22,4 +28,12 @@ extern "C" FcFontSet* FcFontSort(
     static auto const real = reinterpret_cast<Sort>(dlsym(RTLD_NEXT, "FcFontSort"));
     ++sorts;
     return real(config, pattern, trim, charsets, result);
+}
+
+extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult* result)
+{
+    using Match = FcPattern* (*)(FcConfig*, FcPattern*, FcResult*);
+    static auto const real = reinterpret_cast<Match>(dlsym(RTLD_NEXT, "FcFontMatch"));
+    ++matches;
+    return real(config, pattern, result);
 }

@@ -5,3 +5,8 @@
 // links support/font_sorts.cpp counts them; its executable must export its symbols
 // (ENABLE_EXPORTS) for the libraries' calls to come through here.
 int font_sorts();
+
+// How often this process has asked fontconfig to choose faces for a font at all: the sorts
+// above, and the single best matches (FcFontMatch) that a font opened through Xft alone asks
+// for.
+int fonts_chosen();
