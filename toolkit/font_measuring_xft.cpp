@@ -20,6 +20,11 @@ struct MeasuringFont::Face {
     int size;
     Display* display;
     XftFont* font;
+    // Whether Xft advances every glyph of the face by the same width, as it does for a face
+    // that fontconfig calls monospaced and that is neither transformed nor laid out
+    // vertically: a text's width is then that many widths, which needs no glyph loaded
+    // (Xft renders a glyph to learn its advance, and hands it to the X server).
+    bool fixed_advance;
     // The toolkit's font, for a text with a character that the first face lacks: Tk measures
     // it in another face.
     std::optional<Font> toolkit_font;
@@ -31,6 +36,18 @@ struct MeasuringFont::Face {
         return *toolkit_font;
     }
 };
+
+static bool has_fixed_advance(XftFont const* font)
+{
+    int spacing = FC_PROPORTIONAL;
+    FcBool vertical = FcFalse;
+    FcMatrix* matrix = nullptr;
+    FcPatternGetInteger(font->pattern, FC_SPACING, 0, &spacing);
+    FcPatternGetBool(font->pattern, FC_VERTICAL_LAYOUT, 0, &vertical);
+    bool transformed = FcPatternGetMatrix(font->pattern, FC_MATRIX, 0, &matrix) == FcResultMatch
+        && !(matrix->xx == 1 && matrix->xy == 0 && matrix->yx == 0 && matrix->yy == 1);
+    return spacing >= FC_MONO && !vertical && !transformed;
+}
 
 // The face that Tk draws {family size} in, or null when Xft opens none.
 static XftFont* open_first_face(Tk_Window window, std::string const& family, int size)
@@ -62,8 +79,9 @@ static XftFont* open_first_face(Tk_Window window, std::string const& family, int
 MeasuringFont::MeasuringFont(Interp& interp, std::string const& family, int size)
 {
     Tk_Window window = Tk_MainWindow(interp.raw());
-    m_face.reset(new Face { interp, family, size, Tk_Display(window),
-        open_first_face(window, family, size), std::nullopt });
+    XftFont* font = open_first_face(window, family, size);
+    m_face.reset(new Face { interp, family, size, Tk_Display(window), font,
+        font && has_fixed_advance(font), std::nullopt });
 }
 
 MeasuringFont::~MeasuringFont()
@@ -87,6 +105,8 @@ int MeasuringFont::measure(std::string_view text) const
         bytes += length;
         left -= length;
     }
+    if (m_face->fixed_advance)
+        return static_cast<int>(characters.size()) * m_face->font->max_advance_width;
     XGlyphInfo extents {};
     XftTextExtents32(m_face->display, m_face->font, characters.data(),
         static_cast<int>(characters.size()), &extents);
