@@ -141,7 +141,11 @@ struct Clock {
             throw std::runtime_error("Xvfb did not start");
         close(ready[0]);
         std::string name = ":" + std::string(number, strcspn(number, "\n"));
-        display = XOpenDisplay(name.c_str());
+        for (int tries = 0; !display && tries < 100; ++tries) {
+            display = XOpenDisplay(name.c_str());
+            if (!display)
+                std::this_thread::sleep_for(milliseconds(50));
+        }
         if (!display)
             throw std::runtime_error("no connection to " + name);
         int error_base;
@@ -188,13 +192,18 @@ struct Clock {
         pid = start(command, getenv("SIDE_BY_SIDE_DISPLAY"), directory);
         window = top_level(10000);
         if (has_zone_selection) {
-            // Zone B, the middle button of the selection screen, at the centre of its frame.
-            XWindowAttributes attributes;
-            XGetWindowAttributes(display, window, &attributes);
-            int x = attributes.x + attributes.width / 2,
+            // Zone B, the middle button of the selection screen, at the centre of its frame,
+            // once the window has its opening size and the button is drawn.
+            int x = 0, y = 0;
+            for (int waited = 0; waited < 10000; waited += 20) {
+                XWindowAttributes attributes;
+                XGetWindowAttributes(display, window, &attributes);
+                x = attributes.x + attributes.width / 2;
                 y = attributes.y + attributes.height * 7 / 10;
-            for (int waited = 0; pixel_at(x, y) == 0 && waited < 10000; waited += 20)
+                if (attributes.width == 600 && attributes.height == 200 && pixel_at(x, y) != 0)
+                    break;
                 std::this_thread::sleep_for(milliseconds(20));
+            }
             XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
             XTestFakeButtonEvent(display, 1, True, CurrentTime);
             XTestFakeButtonEvent(display, 1, False, 50);
