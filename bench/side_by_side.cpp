@@ -264,7 +264,7 @@ bool differs(Clock& clock, XImage* before, XRectangle area)
 }
 
 // Waits for the next minute and notes, for each clock, how late its pixels change.
-void watch_new_minute(std::vector<Clock>& clocks, int width, int height, double rest_window)
+void watch_new_minute(std::vector<Clock>& clocks, int width, int height)
 {
     auto minute = ceil<minutes>(system_clock::now());
     std::this_thread::sleep_until(minute - milliseconds(900));
@@ -316,7 +316,6 @@ void watch_new_minute(std::vector<Clock>& clocks, int width, int height, double 
         XDestroyImage(before[i]);
         clock.drain();
     }
-    (void)rest_window;
 }
 
 }
@@ -379,7 +378,7 @@ int main(int argc, char** argv)
                     clocks[i].server_cpu.push_back(
                         100 * (cpu_seconds(clocks[i].server) - server_before[i]) / wall);
                 }
-                watch_new_minute(clocks, width, height, wall);
+                watch_new_minute(clocks, width, height);
             }
             std::printf("\n%dx%d\n%-27s %-26s %-26s %-26s %-22s %s\n", width, height, "", "CPU %",
                 "its X server %", "both %", "new minute shown, ms", "server per new minute, ms");
