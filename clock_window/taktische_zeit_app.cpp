@@ -193,48 +193,70 @@ void TaktischeZeitApp::draw_face(std::chrono::sys_seconds second)
     int w = interp.eval_int({ "winfo", "width", canvas });
     int h = interp.eval_int({ "winfo", "height", canvas });
 
-    // The fonts this redraw measures in, each made once and all freed when it ends. Tk shares
-    // a font among all users of its description: the size the items show already costs no
-    // new font, so in the steady state the one font made is the size above it.
-    std::map<int, tk::Font> fonts;
-    auto font_at = [&](int size) -> tk::Font& {
-        return fonts.try_emplace(size, interp, tk::Obj::list({ font_family, size })).first->second;
+    // The fonts this redraw measures in, each made once and all freed when it ends. The size
+    // the items show is measured in the toolkit's font, which they share and which costs no
+    // new font; every other size in a font made only to measure, so that in the steady state
+    // the one font made is the size above.
+    std::optional<tk::Font> shown_font;
+    std::map<int, tk::MeasuringFont> trial_fonts;
+    auto extent_at = [&](int size, std::string_view text) -> TextExtent {
+        if (size == shown.size) {
+            if (!shown_font)
+                shown_font.emplace(interp, tk::Obj::list({ font_family, size }));
+            return { shown_font->measure(text), shown_font->linespace() };
+        }
+        auto& font = trial_fonts.try_emplace(size, interp, font_family, size).first->second;
+        return { font.measure(text), font.linespace() };
     };
     double pixels_per_point = font_pixels_per_point(interp);
-    int first_guess = id_tag
-        ? interp.to_int(interp.to_list(interp.eval({ canvas, "itemcget", *id_tag, "-font" })).at(1))
+    int first_guess = shown.size
+        ? *shown.size
         : guessed_font_size(w, h, segments.full_text.size(), pixels_per_point);
     int size = fitted_font_size(base_size, largest_font_size(base_size, h, pixels_per_point), w, h,
-        first_guess, [&](int trial_size) {
-            tk::Font& trial_font = font_at(trial_size);
-            return TextExtent { trial_font.measure(segments.full_text), trial_font.linespace() };
-        });
+        first_guess, [&](int trial_size) { return extent_at(trial_size, segments.full_text); });
     // The measuring font is the final font.
-    tk::Font& final_font = font_at(size);
-    int total_w = final_font.measure(segments.full_text);
-    int x = floor_div(w - total_w, 2);
+    TextExtent line = extent_at(size, segments.full_text);
+    int x = floor_div(w - line.width, 2);
     int y = floor_div(h, 2);
+    tk::Obj const description = tk::Obj::list({ font_family, size });
+    bool const new_size = size != shown.size;
+    // After a new size the positions are read back from the items; otherwise they are as this
+    // object set them last. (What it sets is remembered once the whole face is drawn: after a
+    // drawing that failed, the next one reads them back again.)
+    bool const new_room = std::pair(w, h) != shown.room;
 
     // An item is changed only where it differs from what the canvas holds: every change makes
     // the canvas repaint the item, and a refresh that changes nothing costs the X server
     // nothing.
-    bool text_changed = false;
-    auto draw_or_update
-        = [&](std::optional<int> id_ref, std::string const& text, char const* color) -> int {
+    std::optional<std::pair<int, int>> changed_span;
+    auto draw_or_update = [&](std::optional<int> id_ref, ShownPiece& piece, std::string const& text,
+                              int width, char const* color) -> int {
         if (!id_ref) {
-            return interp.eval_int({ canvas, "create", "text", x, y, "-text", text, "-font",
-                final_font.description(), "-fill", color, "-anchor", "w" });
+            int id = interp.eval_int({ canvas, "create", "text", x, y, "-text", text, "-font",
+                description, "-fill", color, "-anchor", "w" });
+            piece = { text, x, width };
+            return id;
         }
-        if (interp.eval({ canvas, "itemcget", *id_ref, "-text" }).text() != text) {
+        if (piece.text != text) {
             interp.eval({ canvas, "itemconfigure", *id_ref, "-text", text });
-            text_changed = true;
+            int from = std::min(piece.x, x), to = std::max(piece.x + piece.width, x + width);
+            changed_span = changed_span
+                ? std::pair(std::min(changed_span->first, from), std::max(changed_span->second, to))
+                : std::pair(from, to);
+            piece.text = text;
         }
-        if (interp.eval({ canvas, "itemcget", *id_ref, "-font" }).text()
-            != final_font.description().text())
-            interp.eval({ canvas, "itemconfigure", *id_ref, "-font", final_font.description() });
-        auto xy = interp.to_list(interp.eval({ canvas, "coords", *id_ref }));
-        if (interp.to_double(xy.at(0)) != x || interp.to_double(xy.at(1)) != y)
+        if (new_size)
+            interp.eval({ canvas, "itemconfigure", *id_ref, "-font", description });
+        if (new_room) {
+            auto xy = interp.to_list(interp.eval({ canvas, "coords", *id_ref }));
+            piece.x = static_cast<int>(interp.to_double(xy.at(0)));
+            shown.y = static_cast<int>(interp.to_double(xy.at(1)));
+        }
+        if (piece.x != x || shown.y != y) {
             interp.eval({ canvas, "coords", *id_ref, x, y });
+            piece.x = x;
+        }
+        piece.width = width;
         return *id_ref;
     };
 
@@ -250,18 +272,25 @@ void TaktischeZeitApp::draw_face(std::chrono::sys_seconds second)
         { id_zone, segments.zone_str, "yellow" },
         { id_year, segments.year_str, "lime" },
     };
-    for (auto const& piece : pieces) {
-        piece.id = draw_or_update(piece.id, piece.text, piece.color);
-        if (&piece != &pieces[std::size(pieces) - 1])
-            x += final_font.measure(piece.text);
+    for (size_t i = 0; i < std::size(pieces); ++i) {
+        int width = extent_at(size, pieces[i].text).width;
+        pieces[i].id
+            = draw_or_update(pieces[i].id, shown.pieces[i], pieces[i].text, width, pieces[i].color);
+        x += width;
     }
+    shown.size = size;
+    shown.y = y;
+    shown.room = std::pair(w, h);
     // The canvas repaints the items' boxes, which are one line high; glyphs of some faces
-    // reach a little beyond it (5 pixels at 300 points). When a text changes, repaint the line
-    // with a quarter of a line to spare above and below, across the canvas, so that nothing
-    // of the old text stays. (A new size repaints the whole canvas anyway.)
-    if (text_changed) {
-        int margin = final_font.linespace() * 3 / 4;
-        tk::repaint_canvas_area(interp, canvas, 0, y - margin, w, y + margin);
+    // reach a little beyond it (5 pixels at 300 points). When a text changes, repaint the
+    // pieces that changed with a quarter of a line to spare above and below and an eighth to
+    // the sides, so that nothing of the old text stays. (A new size repaints the whole canvas
+    // anyway.)
+    if (changed_span) {
+        int margin = line.linespace * 3 / 4;
+        int side = line.linespace / 8;
+        tk::repaint_canvas_area(interp, canvas, changed_span->first - side, y - margin,
+            changed_span->second + side, y + margin);
     }
 }
 
@@ -277,6 +306,7 @@ void TaktischeZeitApp::on_resize(ConfigureEvent event)
     if (_last_size == size)
         return;
     _last_size = size;
+    shown.room.reset();
     // Once the notifications pending now are handled: a burst of them costs one redraw. The
     // redraw arms the refresh afresh, so one refresh stays pending.
     resize_redraw.schedule();

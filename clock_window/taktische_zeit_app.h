@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock_window/button_frame_place.h"
+#include "clock_window/shown_face.h"
 #include "toolkit/idle_call.h"
 #include "toolkit/interp.h"
 #include "toolkit/monotonic_timer.h"
@@ -64,6 +65,8 @@ private:
     std::string version_label;
     tk::MonotonicTimer refresh_timer;
     tk::IdleCall resize_redraw;
+    // What this object last drew, to change only what differs.
+    ShownFace shown;
     tk::Command set_zone_command;
     tk::Command on_resize_command;
     std::optional<ButtonFramePlace> button_frame_place;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 #include <tk.h>
 #include <vector>
@@ -176,4 +177,41 @@ TEST_F(ClockStep, EachNewMinuteShowsAsItBegins)
     }
     std::cout << "the new minute showed at most " << latest.count() << " ms after it began\n";
     EXPECT_LT(latest, milliseconds(250)) << "the new minute came that late";
+}
+
+TEST_F(ClockStep, ANewMinuteRepaintsTheBandUnderThePiecesThatChangedOnly)
+{
+    resize(1800, 400);
+    choose_zone("B");
+    step_wall_clock_to(shift_to_just_before_a_minute(milliseconds(2000)));
+    pump_for(milliseconds(1100));
+    auto texts = [&] {
+        std::vector<std::string> shown;
+        for (auto id : item_ids())
+            shown.push_back(eval({ canvas, "itemcget", id, "-text" }));
+        return shown;
+    };
+    auto before = texts();
+    ASSERT_TRUE(pump_until([&] { return texts() != before; }, milliseconds(3000)));
+    auto after = texts();
+    // The pieces whose text changed, from the first to the last: the minutes at least.
+    int from = eval_int({ "winfo", "width", canvas }), to = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (after[i] == before[i])
+            continue;
+        std::istringstream box(eval({ canvas, "bbox", item_ids()[i] }));
+        int x1, y1, x2, y2;
+        box >> x1 >> y1 >> x2 >> y2;
+        from = std::min(from, x1);
+        to = std::max(to, x2);
+    }
+    std::istringstream area(eval({ canvas, "coords", "repaint_area" }));
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(area >> x1 >> y1 >> x2 >> y2) << "no repaint at the new minute";
+    // Covering them with a little to spare to the sides, and not the whole width.
+    int spare = (to - from) / 4;
+    EXPECT_LE(x1, from);
+    EXPECT_GE(x2, to);
+    EXPECT_GE(x1, from - spare);
+    EXPECT_LE(x2, to + spare);
 }

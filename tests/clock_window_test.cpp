@@ -263,14 +263,19 @@ protected:
     }
 };
 
-// The repaint reaches the face's canvas itself through Tk's canvas API, found from the canvas
-// widget's command, however the Tk in use registered that command.
-TEST_F(ClockFace, TheCanvasApiReachesTheFacesCanvas)
+// The repaint of an area is one item of the canvas that draws nothing, however often an area is
+// repainted.
+TEST_F(ClockFace, TheRepaintAreaIsOneItemThatDrawsNothing)
 {
-    Tk_Window window = Tk_NameToWindow(interp.raw(), canvas.c_str(), Tk_MainWindow(interp.raw()));
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(Tk_CanvasTkwin(tk::canvas_at(interp, canvas)), window);
-    EXPECT_THROW(tk::canvas_at(interp, version_label), tk::Error);
+    tk::repaint_canvas_area(interp, canvas, 0, 10, 50, 60);
+    tk::repaint_canvas_area(interp, canvas, 5, 20, 70, 80);
+    std::string area = eval({ canvas, "find", "withtag", "repaint_area" });
+    ASSERT_EQ(area.find(' '), std::string::npos) << area;
+    EXPECT_EQ(eval({ canvas, "type", area }), "rectangle");
+    EXPECT_EQ(eval({ canvas, "coords", area }), "5.0 20.0 70.0 80.0");
+    EXPECT_EQ(eval({ canvas, "itemcget", area, "-outline" }), "");
+    EXPECT_EQ(eval({ canvas, "itemcget", area, "-fill" }), "");
+    EXPECT_EQ(canvas_items().size(), 5u) << "the text items stay as they were";
 }
 
 TEST_F(ClockFace, FiveItemsInTheirColours)
@@ -457,14 +462,14 @@ TEST_F(ClockFace, ARefreshOfNothingNewCostsOneFontAndNoDrawing)
             }
             std::string face = face_text();
             auto items = items_state();
-            int sorts = font_sorts();
+            int chosen = fonts_chosen();
             app->update_time();
             settle();
             if (face_text() != face) {
                 --attempt; // the minute turned meanwhile: the face had to change
                 continue;
             }
-            fonts_made = font_sorts() - sorts;
+            fonts_made = fonts_chosen() - chosen;
             drawn = damage.changes();
             EXPECT_EQ(items_state(), items);
         }
@@ -487,8 +492,10 @@ TEST_F(ClockFace, AFailedDrawingIsReportedOnceAndTheClockGoesOn)
 {
     std::ostringstream errors;
     auto* standard_error = std::cerr.rdbuf(errors.rdbuf());
-    // Two refreshes fail: the canvas's command, which the drawing asks, is not there.
+    // Two refreshes fail: the canvas's command, which the drawing asks after a new size, is not
+    // there.
     eval({ "rename", canvas, ".canvas_away" });
+    eval({ "wm", "geometry", ".", "700x250" });
     count_redraws();
     bool failed_twice = pump_until([&] { return errors.str().size() > 0 && redraws >= 2; });
     eval({ "rename", ".canvas_away", canvas });

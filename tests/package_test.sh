@@ -84,7 +84,7 @@ check $? "a manual page in which mandoc -Tlint finds nothing to remark" "$found"
 grep -q '^\.SH "EXIT STATUS"' "$manual" && grep -q '^\.SH FILES' "$manual"
 check $? "a manual page with EXIT STATUS and FILES sections" "$(grep '^\.SH' "$manual")"
 # As man shows it with no locale set (ASCII), and in UTF-8.
-found=$(for device in ascii utf8; do LC_ALL= LANG= groff -man -T$device -ww "$manual" 2>&1 >/dev/null; done)
+found=$(for device in ascii utf8; do LC_ALL='' LANG='' groff -man -T$device -ww "$manual" 2>&1 >/dev/null; done)
 check "$([ -z "$found" ]; echo $?)" "a manual page that groff renders without warnings" "$found"
 for key in Tab Space Return 'the X server refused a request'; do
     grep -q "$key" "$manual"
@@ -117,6 +117,7 @@ if [ -n "$deb" ]; then
     lines=$(dpkg-deb -f "$deb" Description | wc -l)
     check "$([ "$lines" -gt 3 ]; echo $?)" "an extended description of more than 3 lines" "$lines lines"
     # The release gate itself, which scripts/package checks its package with.
+    # shellcheck disable=SC2016 # the line as it stands in the script, unexpanded
     grep -q '^scripts/lint-package "$deb"' "$source_dir/scripts/package"
     check $? "scripts/package to check its package with scripts/lint-package" "it does not"
     found=$("$source_dir/scripts/lint-package" "$deb")
@@ -141,7 +142,7 @@ if commit_time=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null); then
     make_package() {
         mkdir -p "$1/sources"
         (cd "$source_dir" && git ls-files -z | xargs -0 cp --parents -t "$1/sources")
-        (cd "$1" && export SOURCE_DATE_EPOCH=$commit_time &&
+        (cd "$1" && export SOURCE_DATE_EPOCH="$commit_time" &&
             cmake -S sources -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
                 -DTAKTISCHE_ZEIT_BENCHMARKS=OFF -DTAKTISCHE_ZEIT_TK="$tk_version" &&
             cmake --build build --parallel 4 && cd build && cpack -G DEB) >"$1.log" 2>&1

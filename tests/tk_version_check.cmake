@@ -16,6 +16,10 @@ function(check_case case asked expected)
     set(directory ${WORK_DIR}/${case})
     file(WRITE ${directory}/pkgconfig/x11.pc
         "Name: x11\nDescription: X\nVersion: 1.8\nLibs: -lX11\n")
+    file(WRITE ${directory}/pkgconfig/xft.pc
+        "Name: xft\nDescription: Xft\nVersion: 2.3\nLibs: -lXft\n")
+    file(WRITE ${directory}/pkgconfig/fontconfig.pc
+        "Name: fontconfig\nDescription: fontconfig\nVersion: 2.14\nLibs: -lfontconfig\n")
     foreach(pc_file IN LISTS ARGN)
         string(REPLACE "|" ";" fields "${pc_file}")
         list(APPEND fields "" "")

@@ -94,10 +94,14 @@ int ClockFixture::eval_int(std::initializer_list<tk::Obj> words)
 
 std::vector<int> ClockFixture::canvas_items()
 {
+    // The face's text items; a canvas holds one more item, which draws nothing, once it has
+    // repainted an area.
     std::istringstream ids(eval({ canvas, "find", "all" }));
     std::vector<int> items;
-    for (int id; ids >> id;)
-        items.push_back(id);
+    for (int id; ids >> id;) {
+        if (eval({ canvas, "type", id }) == "text")
+            items.push_back(id);
+    }
     return items;
 }
 

@@ -8,6 +8,7 @@
 namespace {
 
 int sorts = 0;
+int matches = 0;
 std::mutex held_mutex;
 std::set<FcFontSet*>& held()
 {
@@ -26,6 +27,11 @@ int fonts_held()
 {
     std::lock_guard lock(held_mutex);
     return static_cast<int>(held().size());
+}
+
+int fonts_chosen()
+{
+    return sorts + matches;
 }
 
 // Stand in for fontconfig's own, which they call.
@@ -52,4 +58,12 @@ extern "C" void FcFontSetDestroy(FcFontSet* list)
         held().erase(list);
     }
     real(list);
+}
+
+extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult* result)
+{
+    using Match = FcPattern* (*)(FcConfig*, FcPattern*, FcResult*);
+    static auto const real = reinterpret_cast<Match>(dlsym(RTLD_NEXT, "FcFontMatch"));
+    ++matches;
+    return real(config, pattern, result);
 }

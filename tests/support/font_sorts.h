@@ -9,3 +9,8 @@ int font_sorts();
 // How many of those lists are still held: Tk destroys a font's list when it frees the font, so
 // this counts the fonts that Tk holds in its cache.
 int fonts_held();
+
+// How often this process has asked fontconfig to choose faces for a font at all: the sorts
+// above, and the single best matches (FcFontMatch) that a font opened through Xft alone asks
+// for.
+int fonts_chosen();

@@ -1,0 +1,123 @@
+// The measuring font where Tk draws its fonts with Xft. Tk makes a font of a description by
+// building a pattern of the family, the size in points, the weight and the slant, completing it
+// with fontconfig's and Xft's defaults, sorting every font of the system by how well it matches
+// and opening the first; it measures a text by adding up the advance of each character in the
+// first face that has it, and spaces lines by that face's ascent plus descent. This opens the
+// same first face from the same pattern, and measures the same way, where the face has every
+// character of the text.
+#include "toolkit/font.h"
+
+#include <X11/Xft/Xft.h>
+#include <optional>
+#include <tk.h>
+#include <vector>
+
+namespace tk {
+
+struct MeasuringFont::Face {
+    Interp& interp;
+    std::string family;
+    int size;
+    Display* display;
+    XftFont* font;
+    // Whether Xft advances every glyph of the face by the same width, as it does for a face
+    // that fontconfig calls monospaced and that is neither transformed nor laid out
+    // vertically: a text's width is then that many widths, which needs no glyph loaded
+    // (Xft renders a glyph to learn its advance, and hands it to the X server).
+    bool fixed_advance;
+    // The toolkit's font, for a text with a character that the first face lacks: Tk measures
+    // it in another face.
+    std::optional<Font> toolkit_font;
+
+    Font const& fallback()
+    {
+        if (!toolkit_font)
+            toolkit_font.emplace(interp, Obj::list({ family, size }));
+        return *toolkit_font;
+    }
+};
+
+static bool has_fixed_advance(XftFont const* font)
+{
+    int spacing = FC_PROPORTIONAL;
+    FcBool vertical = FcFalse;
+    FcMatrix* matrix = nullptr;
+    FcPatternGetInteger(font->pattern, FC_SPACING, 0, &spacing);
+    FcPatternGetBool(font->pattern, FC_VERTICAL_LAYOUT, 0, &vertical);
+    bool transformed = FcPatternGetMatrix(font->pattern, FC_MATRIX, 0, &matrix) == FcResultMatch
+        && !(matrix->xx == 1 && matrix->xy == 0 && matrix->yx == 0 && matrix->yy == 1);
+    return spacing >= FC_MONO && !vertical && !transformed;
+}
+
+// The face that Tk draws {family size} in, or null when Xft opens none.
+static XftFont* open_first_face(Tk_Window window, std::string const& family, int size)
+{
+    if (size <= 0)
+        return nullptr; // Tk takes a size below zero in pixels
+    Display* display = Tk_Display(window);
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<FcChar8 const*>(family.c_str()));
+    FcPatternAddDouble(pattern, FC_SIZE, size);
+    FcPatternAddInteger(pattern, FC_WEIGHT, XFT_WEIGHT_MEDIUM);
+    FcPatternAddInteger(pattern, FC_SLANT, XFT_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    XftDefaultSubstitute(display, Tk_ScreenNumber(window), pattern);
+    // The best match, the first that sorting would give, prepared for rendering with the
+    // pattern as Tk prepares it.
+    FcResult result;
+    FcPattern* face = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!face)
+        return nullptr;
+    // On success the font owns the pattern.
+    XftFont* font = XftFontOpenPattern(display, face);
+    if (!font)
+        FcPatternDestroy(face);
+    return font;
+}
+
+MeasuringFont::MeasuringFont(Interp& interp, std::string const& family, int size)
+{
+    Tk_Window window = Tk_MainWindow(interp.raw());
+    XftFont* font = open_first_face(window, family, size);
+    m_face.reset(new Face { interp, family, size, Tk_Display(window), font,
+        font && has_fixed_advance(font), std::nullopt });
+}
+
+MeasuringFont::~MeasuringFont()
+{
+    if (m_face->font)
+        XftFontClose(m_face->display, m_face->font);
+}
+
+int MeasuringFont::measure(std::string_view text) const
+{
+    if (!m_face->font)
+        return m_face->fallback().measure(text);
+    std::vector<FcChar32> characters;
+    auto const* bytes = reinterpret_cast<FcChar8 const*>(text.data());
+    for (int left = static_cast<int>(text.size()); left > 0;) {
+        FcChar32 character;
+        int length = FcUtf8ToUcs4(bytes, &character, left);
+        if (length <= 0 || !XftCharExists(m_face->display, m_face->font, character))
+            return m_face->fallback().measure(text);
+        characters.push_back(character);
+        bytes += length;
+        left -= length;
+    }
+    if (m_face->fixed_advance)
+        return static_cast<int>(characters.size()) * m_face->font->max_advance_width;
+    XGlyphInfo extents {};
+    XftTextExtents32(m_face->display, m_face->font, characters.data(),
+        static_cast<int>(characters.size()), &extents);
+    return extents.xOff;
+}
+
+int MeasuringFont::linespace() const
+{
+    if (!m_face->font)
+        return m_face->fallback().linespace();
+    return m_face->font->ascent + m_face->font->descent;
+}
+
+}
