@@ -191,7 +191,8 @@ TEST(HostileInput, MemoryComesBackAfterAHugeWindow)
         std::this_thread::sleep_for(milliseconds(1500));
 #ifndef SANITIZED_BUILD
         // (The sanitizers' allocator keeps freed memory in quarantine.)
-        EXPECT_LT(clock.allocated_resident_kib() - before, 4 * 1024)
+        // Xft keeps the glyphs of fonts closed of late, up to 4 MiB of them, for their next use.
+        EXPECT_LT(clock.allocated_resident_kib() - before, 8 * 1024)
             << "KiB before: " << before << ", after: " << clock.allocated_resident_kib();
 #endif
     }
