@@ -7,11 +7,17 @@
 #include "toolkit/option_database.h"
 #include "toolkit/window_system.h"
 
+#include <cstdlib>
+
 namespace clock_window {
 
 int run_taktische_zeit(bool answer_send)
 {
     try {
+        // The clock takes no text, so Tk's input method goes unused (below): Xlib need not read
+        // the locale's table of compose sequences when Tk opens it with the display, which is
+        // half of what the start costs.
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
         // The class is what desktops match the window to its desktop entry by
         // (StartupWMClass), and what some show as its name.
         tk::Interp interp("taktische-zeit", "Taktische-Zeit");
