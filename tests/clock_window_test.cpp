@@ -209,7 +209,7 @@ void PrintTo(TwoChoices const& choices, std::ostream* out)
 class TheZoneIsChosenOnce : public SelectionScreen,
                             public testing::WithParamInterface<TwoChoices> { };
 
-TEST_P(TheZoneIsChosenOnce, WithTheMouseOrTheKeyboard)
+TEST_P(TheZoneIsChosenOnce, ByMouseOrKeyboard)
 {
     auto [first, second, line] = GetParam();
     auto button = [](char const* letter) { return std::string(".button_frame.zone_") + letter; };

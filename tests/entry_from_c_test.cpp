@@ -62,7 +62,7 @@ TEST_F(EntryFromC, ACommandGivesAnyExceptionAsItsError)
     EXPECT_EQ(error_of_a_command_that_throws(42), "an exception of no known kind");
 }
 
-TEST_F(EntryFromC, EventHandlersReportAnyExceptionOnceAndTheLoopGoesOn)
+TEST_F(EntryFromC, HandlersReportAnyExceptionAndTheLoopGoesOn)
 {
     tk::IdleCall idle(interp, [] { throw std::bad_alloc(); });
     std::string reported = reported_while([&] {
@@ -83,7 +83,7 @@ TEST_F(EntryFromC, EventHandlersReportAnyExceptionOnceAndTheLoopGoesOn)
     EXPECT_EQ(face_text(), "141005marA26");
 }
 
-TEST_F(EntryFromC, AFailureWhoseTextChangesIsReportedForABoundedNumberOfTexts)
+TEST_F(EntryFromC, ChangingTextsAreReportedUpToABound)
 {
     int failure = 0;
     tk::IdleCall idle(
@@ -123,7 +123,7 @@ TEST_F(EntryFromC, TheSameFailureIsReportedOnce)
 
 // Xlib calls the handler while it reads the server's answers: what the handler throws is
 // written once to standard error, and the program goes on.
-TEST_F(EntryFromC, AWindowSystemErrorHandlerThatThrowsStopsItsException)
+TEST_F(EntryFromC, AThrowingXErrorHandlerStopsItsException)
 {
     Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
     int errors_seen = 0;

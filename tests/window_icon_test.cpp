@@ -13,7 +13,7 @@ namespace {
 
 // The icon is read and decoded, then refused, and the image made for it cannot be deleted
 // either: the warning gives the refusal, and the failed deletion is said apart from it.
-TEST(WindowIcon, AFailureToDeleteTheImageLeavesTheReasonAsItWas)
+TEST(WindowIcon, AFailedImageDeleteKeepsTheReason)
 {
     tk::Interp interp("taktische-zeit");
     resources::set_resource_directory([] { return fs::path(GOOD_ICON).parent_path(); });
