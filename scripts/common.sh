@@ -105,8 +105,8 @@ package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 # fonts-dejavu-core is the fallback in scripts/fonts.conf.
 test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev fonts-dejavu-core
     "${package_packages[@]}")
-# mandoc checks the manual page; herbstluftwm is the window manager of the keyboard test (openbox,
-# through its image library, would install URW's fonts for every program on the machine).
+# mandoc checks the manual page; herbstluftwm is the window manager of the keyboard test
+# (openbox, through its image library, would install URW's fonts for every program).
 test_packages+=(mandoc herbstluftwm)
 # xrdb (x11-xserver-utils) loads X resources into the tests' servers.
 test_packages+=(x11-xserver-utils)
