@@ -2,7 +2,7 @@
 # `cmake -S . -B build` there does, without compiling (there is no Apple toolchain here), and
 # reads from CMake's file API which sources and libraries each target would use there: none of
 # the X11 code or the X library (so neither the tests nor the benchmarks, which run on Xvfb),
-# and the macOS counterparts in their place.
+# and the macOS counterparts (the measuring font among them) in their place.
 #
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DTAKTISCHE_ZEIT_TK=... -P apple_build_check.cmake
 
@@ -51,7 +51,7 @@ foreach(i RANGE ${last})
         endforeach()
     endif()
     foreach(use IN LISTS uses)
-        if(use MATCHES "x11|X11|timerfd|_linux")
+        if(use MATCHES "x11|X11|xft|Xft|timerfd|_linux")
             message(SEND_ERROR "${name} would use ${use} on macOS")
             math(EXPR failures "${failures} + 1")
         endif()
@@ -69,7 +69,8 @@ foreach(i RANGE ${last})
     endif()
 endforeach()
 foreach(expected window_system_aqua.cpp monotonic_timer_kqueue.cpp
-        packaged_resource_directory_bundle.cpp regular_file_stat.cpp assets/tolvi.png)
+        packaged_resource_directory_bundle.cpp regular_file_stat.cpp font_measuring_tk.cpp
+        assets/tolvi.png)
     if(NOT all_sources MATCHES "${expected}")
         message(SEND_ERROR "no target would build ${expected} on macOS")
         math(EXPR failures "${failures} + 1")
