@@ -20,7 +20,6 @@ public:
     Font(Font const&) = delete;
     Font& operator=(Font const&) = delete;
 
-    Obj const& description() const { return m_description; }
     // The width of `text` in pixels.
     int measure(std::string_view text) const;
     // The distance between two lines in pixels: ascent plus descent.
