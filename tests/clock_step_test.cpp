@@ -187,7 +187,7 @@ TEST_F(ClockStep, ANewMinuteRepaintsTheBandUnderThePiecesThatChangedOnly)
     pump_for(milliseconds(1100));
     auto texts = [&] {
         std::vector<std::string> shown;
-        for (auto id : item_ids())
+        for (auto id : canvas_items())
             shown.push_back(eval({ canvas, "itemcget", id, "-text" }));
         return shown;
     };
@@ -199,7 +199,7 @@ TEST_F(ClockStep, ANewMinuteRepaintsTheBandUnderThePiecesThatChangedOnly)
     for (size_t i = 0; i < after.size(); ++i) {
         if (after[i] == before[i])
             continue;
-        std::istringstream box(eval({ canvas, "bbox", item_ids()[i] }));
+        std::istringstream box(eval({ canvas, "bbox", canvas_items()[i] }));
         int x1, y1, x2, y2;
         box >> x1 >> y1 >> x2 >> y2;
         from = std::min(from, x1);

@@ -312,7 +312,7 @@ TEST_F(ClockFace, FiveItemsInTheirColours)
 
 TEST_F(ClockFace, FitsAndCentresAtEverySize)
 {
-    auto ids = item_ids();
+    auto ids = canvas_items();
     std::pair<int, int> const sizes[] = { { 600, 200 }, { 1500, 300 }, { 2000, 120 }, { 333, 777 },
         { 1920, 1080 }, { 3840, 2160 }, { 600, 200 } };
     for (auto [w, h] : sizes) {
@@ -324,7 +324,7 @@ TEST_F(ClockFace, FitsAndCentresAtEverySize)
         tk::Font font(interp, tk::Obj::list({ "Courier", size }));
         int total = font.measure(face_text());
         EXPECT_EQ(coords(tag_item()), std::pair((w - total) / 2, h / 2)) << w << 'x' << h;
-        EXPECT_EQ(item_ids(), ids) << "items are reused, never made anew";
+        EXPECT_EQ(canvas_items(), ids) << "items are reused, never made anew";
         EXPECT_EQ(canvas_items().size(), 5u);
     }
 }
@@ -384,7 +384,7 @@ TEST_F(ClockFace, SameSizeAgainDoesNotRedraw)
 
 TEST_F(ClockFace, ABurstOfSizesCostsOneRedraw)
 {
-    ASSERT_TRUE(wait_for_a_refresh());
+    ASSERT_TRUE(refreshes_by_itself());
     int const before = redraws;
     for (int i = 0; i < 2000; ++i)
         app->on_resize({ 500 + i, 150 + i % 300 });
@@ -441,7 +441,7 @@ TEST_F(ClockFace, ARefreshOfNothingNewCostsOneFontAndNoDrawing)
 {
     auto items_state = [&] {
         std::vector<std::string> state;
-        for (auto id : item_ids()) {
+        for (auto id : canvas_items()) {
             state.push_back(
                 eval({ canvas, "itemcget", id, "-font" }) + " " + eval({ canvas, "coords", id }));
         }

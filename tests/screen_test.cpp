@@ -67,7 +67,7 @@ TEST_F(ClockFace, ScreenShowsLimeAndYellowOnBlack)
     int height = eval_int({ "winfo", "height", "." });
     // Day, hour and minute, month, zone, year.
     bool const lime_piece[] = { true, false, true, false, true };
-    auto const ids = item_ids();
+    auto const ids = canvas_items();
     ASSERT_EQ(ids.size(), std::size(lime_piece));
     for (std::size_t piece = 0; piece < ids.size(); ++piece) {
         int id = ids[piece];

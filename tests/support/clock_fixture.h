@@ -35,11 +35,10 @@ protected:
 
     std::string eval(std::initializer_list<tk::Obj> words);
     int eval_int(std::initializer_list<tk::Obj> words);
+    // The face's text items, left to right: the canvas holds them in the order they were made.
     std::vector<int> canvas_items();
-    // The face's items, left to right: the canvas holds them in the order they were made.
-    std::vector<int> item_ids() { return canvas_items(); }
     // The item of the day, the first of the line.
-    int tag_item() { return item_ids().at(0); }
+    int tag_item() { return canvas_items().at(0); }
     // The texts of the canvas's items, left to right, joined.
     std::string face_text();
     // The size of the line's font in points, as the items show it.
@@ -50,12 +49,9 @@ protected:
     // ask for itself.
     void count_redraws();
     // Whether the face is redrawn by itself within the next 1.5 s, as it is when a refresh is
-    // pending: one comes at most a second after the one before. Counts redraws from now on.
+    // pending: one comes at most a second after the one before. Counts redraws from now on,
+    // and returns just after the refresh, so that the next one is about a second away.
     bool refreshes_by_itself();
-    // Returns just after the face's next refresh, so that the one after it is about a second
-    // away: a test that looks at what a redraw changes is then alone with its own. Tells
-    // whether a refresh came within 1.5 s.
-    bool wait_for_a_refresh() { return refreshes_by_itself(); }
     int redraws = 0;
     std::chrono::steady_clock::time_point last_redraw;
 
