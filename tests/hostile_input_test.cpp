@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -110,9 +111,15 @@ TEST(HostileInput, AMadeUpKeyEventLeavesTheSelectionAndTheFaceRunning)
 }
 
 // Resources of the kinds a user's session may hold for other programs: each would take the
-// selection or the face away, or end the clock, were they the clock's.
-std::string hostile_resources(Display* display)
+// selection or the face away, or end the clock, were they the clock's; "*use" names the root
+// window of the display.
+std::string hostile_resources()
 {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        throw std::runtime_error("no display to load resources into");
+    Window const root = DefaultRootWindow(display);
+    XCloseDisplay(display);
     return "*Button.state: disabled\n"
            "*Label.padX: 400\n"
            "*Label.padY: 400\n"
@@ -124,15 +131,12 @@ std::string hostile_resources(Display* display)
            "*Taktische-zeit.padX: 400\n"
            "*Taktische-zeit.padY: 400\n"
            "*use: "
-        + std::to_string(DefaultRootWindow(display)) + "\n";
+        + std::to_string(root) + "\n";
 }
 
 TEST(HostileInput, TheUsersResourcesLeaveTheSelectionByMouseAndTheFace)
 {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_TRUE(display);
-    DisplayResources resources(hostile_resources(display));
-    XCloseDisplay(display);
+    DisplayResources resources(hostile_resources());
     RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
     auto window = clock.wait_for_window();
     ASSERT_TRUE(window) << clock.errors();
@@ -143,10 +147,7 @@ TEST(HostileInput, TheUsersResourcesLeaveTheSelectionByMouseAndTheFace)
 
 TEST(HostileInput, TheUsersResourcesLeaveTheSelectionByKeyboard)
 {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_TRUE(display);
-    DisplayResources resources(hostile_resources(display));
-    XCloseDisplay(display);
+    DisplayResources resources(hostile_resources());
     RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
     auto window = clock.wait_for_window();
     ASSERT_TRUE(window) << clock.errors();
