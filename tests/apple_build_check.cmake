@@ -70,7 +70,7 @@ foreach(i RANGE ${last})
 endforeach()
 foreach(expected window_system_aqua.cpp monotonic_timer_kqueue.cpp
         packaged_resource_directory_bundle.cpp regular_file_stat.cpp font_measuring_tk.cpp
-        assets/tolvi.png)
+        event_notifier_tcl.cpp assets/tolvi.png)
     if(NOT all_sources MATCHES "${expected}")
         message(SEND_ERROR "no target would build ${expected} on macOS")
         math(EXPR failures "${failures} + 1")

@@ -1,6 +1,7 @@
 #include "toolkit/interp.h"
 
 #include "toolkit/entry_from_c.h"
+#include "toolkit/event_notifier.h"
 #include "toolkit/window_system.h"
 
 #include <cstdlib>
@@ -18,6 +19,7 @@ Interp::Interp(char const* application_name, char const* class_name)
         // installed.
         for (char const* variable : { "TCL_LIBRARY", "TK_LIBRARY", "TCLLIBPATH" })
             unsetenv(variable);
+        use_one_thread_notifier();
         Tcl_FindExecutable(nullptr);
         return true;
     }();

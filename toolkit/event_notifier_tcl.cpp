@@ -1,0 +1,9 @@
+// macOS: Tk on Aqua waits for its events in the system's run loop, through Tcl's own notifier.
+#include "toolkit/event_notifier.h"
+
+namespace tk {
+
+void use_one_thread_notifier()
+{ }
+
+}
