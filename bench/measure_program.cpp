@@ -7,7 +7,7 @@
 // With the X server's process id in XSERVER_PID it also reports the server's CPU in the same
 // time: the server is the one that draws the glyphs.
 
-#include "clock_window/taktische_zeit_app.h"
+#include "clock_window/release.h"
 #include "support/running_program.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "toolkit/option_database.h"
+#include "clock_window/built_in_widget_options.h"
 
 #include <cctype>
 #include <set>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tk {
+namespace clock_window {
 
 // Tk reads the user's resources into the option database at the userDefault priority (60);
 // an option added at the highest priority wins over every one of them.
@@ -14,9 +14,10 @@ static constexpr int above_user_resources = 100;
 
 // Enters, for the widgets of class `widget_class`, each option of `options` (a widget's
 // configure list) with the default Tk gives it (the fourth word of each entry).
-static void add_defaults(Interp& interp, Obj const& options, std::string const& widget_class)
+static void add_defaults(
+    tk::Interp& interp, tk::Obj const& options, std::string const& widget_class)
 {
-    for (Obj const& entry : interp.to_list(options)) {
+    for (tk::Obj const& entry : interp.to_list(options)) {
         auto words = interp.to_list(entry);
         // A synonym has two words; an option without a name in the database is never looked up.
         if (words.size() != 5 || words[1].text().empty())
@@ -29,11 +30,11 @@ static void add_defaults(Interp& interp, Obj const& options, std::string const& 
 // Enters, for the widgets of class `widget_class`, the default of `option` ("-foreground", or
 // its name in the database, "foreground") from the first of `known_options` (configure lists)
 // that has it, once for each class: tells whether it did.
-static bool add_default_of(Interp& interp, std::vector<Obj> const& known_options,
+static bool add_default_of(tk::Interp& interp, std::vector<tk::Obj> const& known_options,
     std::string const& option, std::string const& widget_class, std::set<std::string>& added)
 {
-    for (Obj const& options : known_options) {
-        for (Obj const& entry : interp.to_list(options)) {
+    for (tk::Obj const& options : known_options) {
+        for (tk::Obj const& entry : interp.to_list(options)) {
             auto words = interp.to_list(entry);
             if (words.size() == 5 && !words[1].text().empty()
                 && (words[0].text() == option || words[1].text() == option)) {
@@ -48,7 +49,8 @@ static bool add_default_of(Interp& interp, std::vector<Obj> const& known_options
     return false;
 }
 
-void use_built_in_widget_options(Interp& interp, std::initializer_list<char const*> widget_commands)
+void use_built_in_widget_options(
+    tk::Interp& interp, std::initializer_list<char const*> widget_commands)
 {
     // A frame looks up "use" in the database although it is no option of a frame: a window id
     // there embeds the frame in that window, and Tk crashes.
@@ -57,7 +59,7 @@ void use_built_in_widget_options(Interp& interp, std::initializer_list<char cons
     // value Tk refuses for one of its options, the option takes the default that the main
     // window or another class gives an option of that name, and the widget is made again.
     std::string const probe = ".tk_built_in_options_probe";
-    std::vector<Obj> known_options { interp.eval({ ".", "configure" }) };
+    std::vector<tk::Obj> known_options { interp.eval({ ".", "configure" }) };
     std::set<std::string> added;
     // Whether the widget was made; when it was not and `last_try`, Tk's error.
     auto read_defaults = [&](char const* command, bool last_try) {
@@ -68,7 +70,7 @@ void use_built_in_widget_options(Interp& interp, std::initializer_list<char cons
             try {
                 interp.eval({ command, probe });
                 break;
-            } catch (Error const&) {
+            } catch (tk::Error const&) {
                 // Tk names the option in the error's trace, as "-foreground" or "foreground":
                 // (database entry for "-foreground" in widget ...
                 std::string trace(interp.eval({ "set", "::errorInfo" }).text());
@@ -85,7 +87,7 @@ void use_built_in_widget_options(Interp& interp, std::initializer_list<char cons
                 return false;
             }
         }
-        Obj options = interp.eval({ probe, "configure" });
+        tk::Obj options = interp.eval({ probe, "configure" });
         add_defaults(interp, options, std::string(interp.eval({ "winfo", "class", probe }).text()));
         known_options.push_back(options);
         interp.eval({ "destroy", probe });
@@ -102,7 +104,7 @@ void use_built_in_widget_options(Interp& interp, std::initializer_list<char cons
     // Tk's defaults, but for the options that only its making decides.
     static std::set<std::string_view> const fixed_at_making
         = { "-class", "-colormap", "-container", "-screen", "-use", "-visual" };
-    for (Obj const& entry : interp.to_list(interp.eval({ ".", "configure" }))) {
+    for (tk::Obj const& entry : interp.to_list(interp.eval({ ".", "configure" }))) {
         auto words = interp.to_list(entry);
         if (words.size() == 5 && !fixed_at_making.contains(words[0].text())
             && words[3].text() != words[4].text())

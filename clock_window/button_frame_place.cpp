@@ -1,5 +1,7 @@
 #include "clock_window/button_frame_place.h"
 
+#include "clock_window/look.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,8 +14,8 @@ ButtonFramePlace::ButtonFramePlace(
     , m_canvas(std::move(canvas))
     , m_margin(margin)
 {
-    m_interp.eval(
-        { "place", m_frame, "-relx", "0.5", "-rely", "0.7", "-anchor", "center", "-y", 0 });
+    m_interp.eval({ "place", m_frame, "-relx", look::buttons_place.relx, "-rely",
+        look::buttons_place.rely, "-anchor", look::buttons_place.anchor, "-y", 0 });
 }
 
 void ButtonFramePlace::forget()
@@ -28,8 +30,8 @@ void ButtonFramePlace::place()
         return;
     int window_height = m_interp.eval_int({ "winfo", "height", m_canvas });
     int frame_height = m_interp.eval_int({ "winfo", "reqheight", m_frame });
-    // Where the placer puts the frame's bottom at 70 %, rounded as it rounds.
-    int centre = static_cast<int>(std::lround(0.7 * window_height));
+    // Where the placer puts the frame's bottom, rounded as it rounds.
+    int centre = static_cast<int>(std::lround(look::buttons_place.rely * window_height));
     int bottom = centre - frame_height / 2 + frame_height;
     int rise = std::max(0, bottom - (window_height - m_margin));
     if (rise != m_rise)

@@ -6,10 +6,10 @@
 
 namespace clock_window {
 
-// The place of the zone buttons' frame on the selection screen: centred at half the window's
-// width and 70 % of its height. Where the window is too low for that, as at the opening size
-// on some displays, the frame rises just so far that its bottom stays `margin` pixels above
-// the window's bottom, so that the lowest button and its focus ring show whole.
+// The place of the zone buttons' frame on the selection screen: look::buttons_place. Where the
+// window is too low for that, as at the opening size on some displays, the frame rises just so far
+// that its bottom stays `margin` pixels above the window's bottom, so that the lowest button and
+// its focus ring show whole.
 class ButtonFramePlace {
 public:
     // Places `frame` in its parent, the main window, which `canvas` covers.

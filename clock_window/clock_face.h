@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tactical_time/tactical_time.h"
+#include "toolkit/interp.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -7,22 +10,50 @@
 
 namespace clock_window {
 
-// What a redraw last set the face's five items to, so that the next one compares with it
-// instead of reading the items back from the canvas.
-struct ShownPiece {
-    std::string text;
-    int x { 0 };
-    int width { 0 };
-};
+// The tactical time drawn on a canvas: five text items in one line, at the largest font size
+// that fits the canvas, centred. The items are made at the first drawing and afterwards only
+// changed, and only where they differ from what this object last gave them.
+class ClockFace {
+public:
+    ClockFace(tk::Interp& interp, std::string canvas);
 
-struct ShownFace {
-    // The font size of the items once they all have it.
-    std::optional<int> size;
-    // The canvas's width and height at the last redraw; none when the window has been notified
-    // of a new size since, and the next redraw reads the items' positions back.
-    std::optional<std::pair<int, int>> room;
-    int y { 0 };
-    std::array<ShownPiece, 5> pieces;
+    // Draws `segments` fitted to the canvas's size now.
+    void draw(tactical_time::Segments const& segments);
+
+private:
+    // What a drawing last gave an item.
+    struct Shown {
+        std::string text;
+        int x { 0 };
+        int width { 0 };
+    };
+    // One piece of the line to draw: its item, what that item shows, its text and colour.
+    struct Piece {
+        std::optional<int>& id_ref;
+        Shown& shown;
+        std::string const& text;
+        char const* color;
+    };
+    // Where the drawing under way puts the next item, and in which font.
+    struct Pen {
+        int x;
+        int y;
+        tk::Obj final_font;
+        bool new_font;
+        // The stretch of the line whose text changed, from left to right.
+        std::optional<std::pair<int, int>> changed;
+    };
+
+    // Makes the piece's item at the pen, or changes it to the piece; gives its handle.
+    int draw_or_update(Pen& pen, Piece const& piece, int width);
+
+    tk::Interp& interp;
+    std::string canvas;
+    std::optional<int> id_tag, id_stdmin, id_monat, id_zone, id_year;
+    std::array<Shown, 5> shown;
+    // The font size of the items once they all have it, and the line's height on the canvas.
+    std::optional<int> shown_size;
+    int shown_y { 0 };
 };
 
 }

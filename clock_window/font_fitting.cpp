@@ -1,5 +1,7 @@
 #include "clock_window/font_fitting.h"
 
+#include "clock_window/look.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -8,11 +10,9 @@ namespace clock_window {
 
 int guessed_font_size(int width, int height, std::size_t characters, double pixels_per_point)
 {
-    // Courier and the faces that stand in for it advance by 0.6 of the font's pixel size,
-    // rounded to whole pixels; their lines are about 1.133 pixel sizes apart.
     double advance = std::floor(width / static_cast<double>(std::max<std::size_t>(characters, 1)));
-    double by_width = (advance + 0.5) / 0.6;
-    double by_height = (height - 0.5) / 1.133;
+    double by_width = (advance + 0.5) / look::advance_per_pixel_size;
+    double by_height = (height - 0.5) / look::linespace_per_pixel_size;
     return static_cast<int>(std::min(by_width, by_height) / pixels_per_point);
 }
 

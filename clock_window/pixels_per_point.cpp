@@ -1,6 +1,6 @@
 #include "clock_window/pixels_per_point.h"
 
-#include "toolkit/window_system.h"
+#include "toolkit/font_library_density.h"
 
 namespace clock_window {
 

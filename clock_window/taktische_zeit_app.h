@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clock_window/button_frame_place.h"
-#include "clock_window/shown_face.h"
+#include "clock_window/clock_face.h"
 #include "toolkit/idle_call.h"
 #include "toolkit/interp.h"
 #include "toolkit/monotonic_timer.h"
@@ -13,17 +13,14 @@
 
 namespace clock_window {
 
-// The maker's web address, shown in the window title after "Taktische Zeit by ".
-inline constexpr char const* maker_address = "https://taktische-zeit.example.org";
-
 struct ConfigureEvent {
     int width;
     int height;
 };
 
 // The clock: its main window with the zone selection screen, and after a zone is chosen the
-// tactical time drawn as large as the window allows, refreshed every second. What it holds is
-// seen through its window: the widgets by their paths, the face by the canvas's items.
+// tactical time drawn as large as the window allows, refreshed every second. It holds the widgets
+// by their paths.
 class TaktischeZeitApp {
 public:
     // Builds the selection screen in `main_window`, the path of the main window of `interp`.
@@ -47,8 +44,6 @@ public:
 
 private:
     std::string initial_geometry();
-    // Draws the face for the wall clock's `second`.
-    void draw_face(std::chrono::sys_seconds second);
 
     tk::Interp& interp;
     std::string root;
@@ -59,14 +54,10 @@ private:
     std::string button_frame;
     std::optional<std::pair<int, int>> _last_size;
     bool _allow_resize { false };
-    std::string font_family { "Courier" };
-    int base_size { 24 };
-    std::optional<int> id_tag, id_stdmin, id_monat, id_zone, id_year;
     std::string version_label;
+    ClockFace face;
     tk::MonotonicTimer refresh_timer;
     tk::IdleCall resize_redraw;
-    // What this object last drew, to change only what differs.
-    ShownFace shown;
     tk::Command set_zone_command;
     tk::Command on_resize_command;
     std::optional<ButtonFramePlace> button_frame_place;

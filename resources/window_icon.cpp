@@ -5,7 +5,8 @@
 #include "resources/regular_file.h"
 #include "resources/resource_path.h"
 #include "toolkit/entry_from_c.h"
-#include "toolkit/window_system.h"
+#include "toolkit/icon_limit.h"
+#include "toolkit/request_trap.h"
 
 #include <iostream>
 #include <new>
@@ -90,7 +91,7 @@ static void load_icon(tk::Interp& interp, std::string const& window)
             [&] {
                 interp.eval({ "image", "delete", icon_image });
             },
-            tk::write_to_standard_error);
+            interp.report());
         throw;
     }
 }

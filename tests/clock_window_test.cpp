@@ -141,13 +141,14 @@ TEST_F(SelectionScreen, ShowsNoTimeAndIgnoresResizes)
     // Nothing was recorded: the first notification after the choice redraws, whatever size it
     // gives.
     choose_zone("Z");
-    eval({ canvas, "coords", tag_item(), 0, 0 });
+    // Just after a refresh, when the next one is a second away.
+    count_redraws();
+    int const refreshed = redraws;
+    ASSERT_TRUE(pump_until([&] { return redraws > refreshed; }, milliseconds(1500)));
+    int const before = redraws;
     app->on_resize({ 640, 220 });
     settle();
-    std::istringstream xy(eval({ canvas, "coords", tag_item() }));
-    double x = 0, y = 0;
-    xy >> x >> y;
-    EXPECT_NE(std::pair(x, y), std::pair(0.0, 0.0));
+    EXPECT_EQ(redraws, before + 1);
 }
 
 // A zone and the line it shows at the instant the tests start at.
@@ -344,14 +345,13 @@ TEST_F(ClockFace, NarrowCanvasCutsTheLineOffAtBothSides)
 TEST_F(ClockFace, SameSizeAgainDoesNotRedraw)
 {
     resize(620, 210);
-    int const tag = canvas_items().at(0);
     // Size notifications as the main window's binding passes them on.
     auto notify = [&](int width, int height) {
         eval({ "taktische_zeit_on_resize", width, height });
     };
     count_redraws();
-    // The one-second refresh puts the item back where it belongs: a round starts just after a
-    // refresh, when the next one is a second away, and counts only when it ended well before.
+    // The one-second refresh redraws too: a round starts just after a refresh, when the next one
+    // is a second away, and counts only when it ended well before.
     int rounds = 0;
     for (int attempt = 0; attempt < 5 && rounds == 0; ++attempt) {
         int before = redraws;
@@ -361,23 +361,20 @@ TEST_F(ClockFace, SameSizeAgainDoesNotRedraw)
         notify(width, 210); // a pair that the last notification cannot have been
         settle();
         int const drawn = redraws;
-        eval({ canvas, "coords", tag, 0, 0 });
         notify(width, 210);
         settle();
-        auto same_size_coords = coords(tag);
         int same_size_redraws = redraws - drawn;
 
         // Any other size redraws, as soon as the events pending now are handled.
         notify(width + 1, 210);
         settle();
-        auto other_size_coords = coords(tag);
+        int other_size_redraws = redraws - drawn - same_size_redraws;
         if (steady_clock::now() - refreshed > milliseconds(700))
             continue;
         ++rounds;
         EXPECT_EQ(drawn, before + 2) << "a new size redraws once";
         EXPECT_EQ(same_size_redraws, 0);
-        EXPECT_EQ(same_size_coords, std::pair(0, 0));
-        EXPECT_NE(other_size_coords, std::pair(0, 0));
+        EXPECT_EQ(other_size_redraws, 1);
     }
     EXPECT_EQ(rounds, 1) << "no round ended within 700 ms of a refresh";
 }

@@ -4,7 +4,7 @@
 #include "support/clock_fixture.h"
 #include "toolkit/idle_call.h"
 #include "toolkit/monotonic_timer.h"
-#include "toolkit/window_system.h"
+#include "toolkit/window_system_errors.h"
 
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -96,7 +96,7 @@ TEST_F(EntryFromC, ChangingTextsAreReportedUpToABound)
             }
         });
     };
-    constexpr int distinct = tk::BackgroundErrorReport::distinct_messages;
+    constexpr int distinct = clock_window::BackgroundErrorReport::distinct_messages;
     std::string reported = fail(distinct);
     EXPECT_EQ(lines(reported), distinct) << reported;
     EXPECT_NE(reported.find("taktische-zeit: failure 1\n"), std::string::npos) << reported;

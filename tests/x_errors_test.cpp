@@ -1,8 +1,8 @@
 // The running program against what the X server and other clients do to it: requests the
 // server refuses, its window destroyed from outside, a burst of resize requests.
 
+#include "clock_window/window_system_error_report.h"
 #include "support/running_program.h"
-#include "toolkit/window_system.h"
 
 #include <chrono>
 #include <filesystem>
@@ -142,7 +142,7 @@ TEST(XErrorReport, OnlyTheProgramsOwnWindowsGoneAreLeftUnsaid)
     std::ostringstream said;
     std::streambuf* standard_error = std::cerr.rdbuf(said.rdbuf());
     {
-        tk::ErrorReport report(interp);
+        clock_window::WindowSystemErrorReport report(interp);
         Display* own = Tk_Display(Tk_MainWindow(interp.raw()));
         Display* other = XOpenDisplay(nullptr);
         ASSERT_TRUE(other);

@@ -1,6 +1,5 @@
 #include "toolkit/entry_from_c.h"
 
-#include <cstdio>
 #include <new>
 
 namespace tk {
@@ -16,14 +15,6 @@ char const* message_of_current_exception() noexcept
     } catch (...) {
         return "an exception of no known kind";
     }
-}
-
-void write_to_standard_error(char const* message) noexcept
-{
-    std::fputs("taktische-zeit: ", stderr);
-    std::fputs(message, stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
 }
 
 }

@@ -27,8 +27,4 @@ template<class Body, class Report> bool guard_entry_from_c(Body&& body, Report&&
     }
 }
 
-// Writes "taktische-zeit: " and `message` as one line to standard error, allocating nothing:
-// for the places that have no interpreter to report to.
-void write_to_standard_error(char const* message) noexcept;
-
 }

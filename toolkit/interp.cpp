@@ -2,7 +2,7 @@
 
 #include "toolkit/entry_from_c.h"
 #include "toolkit/event_notifier.h"
-#include "toolkit/window_system.h"
+#include "toolkit/font_library_density.h"
 
 #include <cstdlib>
 #include <exception>
@@ -11,7 +11,8 @@
 
 namespace tk {
 
-Interp::Interp(char const* application_name, char const* class_name)
+Interp::Interp(char const* program_name, char const* class_name)
+    : m_report(program_name)
 {
     static bool const library_initialised = [] {
         // Tcl and Tk run the scripts of the libraries they were installed with, not those of a
@@ -25,10 +26,8 @@ Interp::Interp(char const* application_name, char const* class_name)
     }();
     (void)library_initialised;
 
-    // Tk_Init reads the user's X resources: a FIFO among their files would keep it waiting.
-    check_resource_files();
     m_interp = Tcl_CreateInterp();
-    Tcl_SetVar2(m_interp, "argv0", nullptr, application_name, TCL_GLOBAL_ONLY);
+    Tcl_SetVar2(m_interp, "argv0", nullptr, program_name, TCL_GLOBAL_ONLY);
     // Tk makes the main window with the window to embed it in, the visual and the colormap
     // given here, and looks up in the user's X resources only those not given: a window id
     // there ("*use") would embed the main window in any window of the display.

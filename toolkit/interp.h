@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/obj.h"
+#include "toolkit/report.h"
 
 #include <functional>
 #include <initializer_list>
@@ -22,10 +23,10 @@ public:
 // through here as a vector of words; none is pasted together as a script.
 class Interp {
 public:
-    // Throws Error with Tk's reason when there is no display to open. The application name
-    // names the main window to the window system; its class is `class_name`, or without one
-    // the name with a capital initial ("Name").
-    explicit Interp(char const* application_name, char const* class_name = nullptr);
+    // Throws Error with Tk's reason when there is no display to open. The program's name names
+    // the main window to the window system and heads the lines of report(); the window's class
+    // is `class_name`, or without one the name with a capital initial ("Name").
+    explicit Interp(char const* program_name, char const* class_name = nullptr);
     ~Interp();
     Interp(Interp const&) = delete;
     Interp& operator=(Interp const&) = delete;
@@ -49,11 +50,15 @@ public:
     // Whether the main window is still there: once it is gone, no command of Tk's answers.
     bool has_main_window() const;
 
+    // Where what goes wrong outside any caller is said.
+    Report const& report() const { return m_report; }
+
     Tcl_Interp* raw() const { return m_interp; }
 
 private:
     [[noreturn]] void throw_result();
 
+    Report m_report;
     Tcl_Interp* m_interp;
 };
 

@@ -26,6 +26,10 @@ Obj::Obj(int value)
     : Obj(Tcl_NewIntObj(value))
 { }
 
+Obj::Obj(double value)
+    : Obj(Tcl_NewDoubleObj(value))
+{ }
+
 Obj Obj::share(Tcl_Obj* obj)
 {
     return Obj(obj);

@@ -19,6 +19,7 @@ public:
     Obj(std::string_view text);
     Obj(std::string const& text);
     Obj(int value);
+    Obj(double value);
 
     // Shares `obj`, taking a reference of its own.
     static Obj share(Tcl_Obj* obj);

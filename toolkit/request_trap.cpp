@@ -1,8 +1,4 @@
-// What is the same on every window system: the trap for a few requests, and the report for the
-// whole run, both on the window system's own error handler.
-#include "toolkit/window_system.h"
-
-#include <iostream>
+#include "toolkit/request_trap.h"
 
 namespace tk {
 
@@ -18,13 +14,5 @@ std::optional<std::string> RequestTrap::check()
     m_handler.sync();
     return m_first_error;
 }
-
-ErrorReport::ErrorReport(Interp& interp)
-    : m_handler(interp, [this](WindowSystemError const& error) {
-        if (!error.on_a_window_gone && m_reported.insert(error.kind).second)
-            std::cerr << "taktische-zeit: the X server refused a request: " << error.description
-                      << std::endl;
-    })
-{ }
 
 }

@@ -3,8 +3,8 @@
 // A clock in a real main window of the X server the tests run under, with helpers to drive the
 // event loop and to read what the window holds.
 
+#include "clock_window/background_error_report.h"
 #include "clock_window/taktische_zeit_app.h"
-#include "toolkit/background_errors.h"
 #include "toolkit/interp.h"
 
 #include <chrono>
@@ -64,7 +64,7 @@ protected:
 
     tk::Interp interp { "taktische-zeit" };
     // Errors of the event handlers go to standard error, as in the program.
-    tk::BackgroundErrorReport background_errors { interp };
+    clock_window::BackgroundErrorReport background_errors { interp };
     std::unique_ptr<clock_window::TaktischeZeitApp> app;
 
 private:

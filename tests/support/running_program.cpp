@@ -1,6 +1,6 @@
 #include "support/running_program.h"
 
-#include "clock_window/taktische_zeit_app.h"
+#include "clock_window/release.h"
 #include "support/file_contents.h"
 #include "support/window_pixels.h"
 

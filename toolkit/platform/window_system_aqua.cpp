@@ -1,10 +1,15 @@
-// Tk on macOS draws by itself: there is no server that refuses a request.
-#include "toolkit/window_system.h"
+// Tk on macOS draws by itself: there is no server that refuses a request, no X resources and
+// no font library apart from Tk's.
+#include "toolkit/font_library_density.h"
+#include "toolkit/icon_limit.h"
+#include "toolkit/window_system_errors.h"
+#include "toolkit/x_resource_files.h"
 
 namespace tk {
 
-ErrorHandler::ErrorHandler(Interp&, std::function<void(WindowSystemError const&)> on_error)
+ErrorHandler::ErrorHandler(Interp& interp, std::function<void(WindowSystemError const&)> on_error)
     : m_on_error(std::move(on_error))
+    , m_report(interp.report())
 { }
 
 ErrorHandler::~ErrorHandler() = default;
@@ -12,8 +17,10 @@ ErrorHandler::~ErrorHandler() = default;
 void ErrorHandler::sync()
 { }
 
-void check_resource_files()
-{ }
+std::vector<std::string> x_resource_files()
+{
+    return {};
+}
 
 std::optional<double> font_library_pixels_per_point(Interp&)
 {

@@ -1,0 +1,135 @@
+#include "clock_window/clock_face.h"
+
+#include "clock_window/font_fitting.h"
+#include "clock_window/look.h"
+#include "clock_window/pixels_per_point.h"
+#include "toolkit/canvas.h"
+#include "toolkit/font.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+namespace clock_window {
+
+namespace {
+
+    // Division rounded towards minus infinity, where C++ rounds towards zero.
+    int floor_div(int dividend, int divisor)
+    {
+        int quotient = dividend / divisor;
+        return (dividend % divisor != 0 && (dividend < 0) != (divisor < 0)) ? quotient - 1
+                                                                            : quotient;
+    }
+
+    // The fonts one drawing measures in, each made once and all freed when it ends. The size the
+    // items show is measured in the toolkit's font, which they share and which costs no new font;
+    // every other size in a font made only to measure, so that in the steady state the one font
+    // made is the size above.
+    class DrawingFonts {
+    public:
+        DrawingFonts(tk::Interp& interp, std::optional<int> shown_size)
+            : m_interp(interp)
+            , m_shown_size(shown_size)
+        { }
+
+        TextExtent at(int size, std::string_view text)
+        {
+            if (size == m_shown_size) {
+                if (!m_shown_font)
+                    m_shown_font.emplace(m_interp, tk::Obj::list({ look::font_family, size }));
+                return { m_shown_font->measure(text), m_shown_font->linespace() };
+            }
+            auto& font
+                = m_trial_fonts.try_emplace(size, m_interp, look::font_family, size).first->second;
+            return { font.measure(text), font.linespace() };
+        }
+
+    private:
+        tk::Interp& m_interp;
+        std::optional<int> m_shown_size;
+        std::optional<tk::Font> m_shown_font;
+        std::map<int, tk::MeasuringFont> m_trial_fonts;
+    };
+
+}
+
+ClockFace::ClockFace(tk::Interp& toolkit, std::string canvas_path)
+    : interp(toolkit)
+    , canvas(std::move(canvas_path))
+{ }
+
+void ClockFace::draw(tactical_time::Segments const& segments)
+{
+    int w = interp.eval_int({ "winfo", "width", canvas });
+    int h = interp.eval_int({ "winfo", "height", canvas });
+    DrawingFonts fonts(interp, shown_size);
+    double pixels_per_point = font_pixels_per_point(interp);
+    int first_guess = shown_size
+        ? *shown_size
+        : guessed_font_size(w, h, segments.full_text.size(), pixels_per_point);
+    int size = fitted_font_size(look::base_size,
+        largest_font_size(look::base_size, h, pixels_per_point), w, h, first_guess,
+        [&](int trial_size) { return fonts.at(trial_size, segments.full_text); });
+    TextExtent line = fonts.at(size, segments.full_text);
+    Pen pen { floor_div(w - line.width, 2), floor_div(h, 2),
+        tk::Obj::list({ look::font_family, size }), size != shown_size, std::nullopt };
+
+    Piece const pieces[] = {
+        { id_tag, shown[0], segments.tag, look::piece_colours[0] },
+        { id_stdmin, shown[1], segments.std_min, look::piece_colours[1] },
+        { id_monat, shown[2], segments.month_str, look::piece_colours[2] },
+        { id_zone, shown[3], segments.zone_str, look::piece_colours[3] },
+        { id_year, shown[4], segments.year_str, look::piece_colours[4] },
+    };
+    for (Piece const& piece : pieces) {
+        int width = fonts.at(size, piece.text).width;
+        piece.id_ref = draw_or_update(pen, piece, width);
+        pen.x += width;
+    }
+    shown_size = size;
+    shown_y = pen.y;
+    // The canvas repaints the items' boxes, which are one line high; glyphs of some faces reach
+    // a little beyond it (5 pixels at 300 points). What changed is repainted with a quarter of
+    // a line to spare above and below and an eighth to the sides. (A new size repaints the
+    // whole canvas anyway.)
+    if (pen.changed) {
+        int margin = line.linespace * 3 / 4;
+        int side = line.linespace / 8;
+        tk::repaint_canvas_area(interp, canvas, pen.changed->first - side, pen.y - margin,
+            pen.changed->second + side, pen.y + margin);
+    }
+}
+
+// Every change makes the canvas repaint the item: a refresh that changes nothing costs the X
+// server nothing.
+int ClockFace::draw_or_update(Pen& pen, Piece const& piece, int width)
+{
+    Shown& shown_piece = piece.shown;
+    if (!piece.id_ref) {
+        int id = interp.eval_int({ canvas, "create", "text", pen.x, pen.y, "-text", piece.text,
+            "-font", pen.final_font, "-fill", piece.color, "-anchor", "w" });
+        shown_piece = { piece.text, pen.x, width };
+        return id;
+    }
+    int id = *piece.id_ref;
+    if (shown_piece.text != piece.text) {
+        interp.eval({ canvas, "itemconfigure", id, "-text", piece.text });
+        int from = std::min(shown_piece.x, pen.x);
+        int to = std::max(shown_piece.x + shown_piece.width, pen.x + width);
+        pen.changed = pen.changed
+            ? std::pair(std::min(pen.changed->first, from), std::max(pen.changed->second, to))
+            : std::pair(from, to);
+        shown_piece.text = piece.text;
+    }
+    if (pen.new_font)
+        interp.eval({ canvas, "itemconfigure", id, "-font", pen.final_font });
+    if (shown_piece.x != pen.x || shown_y != pen.y) {
+        interp.eval({ canvas, "coords", id, pen.x, pen.y });
+        shown_piece.x = pen.x;
+    }
+    shown_piece.width = width;
+    return id;
+}
+
+}

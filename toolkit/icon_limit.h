@@ -1,0 +1,12 @@
+#pragma once
+
+#include "toolkit/interp.h"
+
+#include <cstdint>
+
+namespace tk {
+
+// The most pixels an icon photo may have for the window system to take it.
+std::uint64_t largest_icon_pixels(Interp& interp);
+
+}
