@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # Sourced by the other scripts, from the top of the repository.
 
-# Each step prints one line; what its tools print goes to a log in build/logs, shown only when
-# the step fails.
+# Each step says in a line what it does (installing lists the packages too); what its tools
+# print goes to a log in build/logs, shown only when the step fails. The scripts name their logs
+# by absolute path, which holds wherever they were started from.
 log_directory=$PWD/build/logs
 
 # Runs the command in the arguments after the first two as the step that the second describes
@@ -14,15 +15,15 @@ quietly() {
     mkdir -p "$log_directory"
     local log=$log_directory/$name.log
     if ! "$@" >"$log" 2>&1; then
-        echo "FAILED: $description (log: build/logs/$name.log)"
+        echo "FAILED: $description (log: $log)"
         cat "$log"
         return 1
     fi
 }
 
 # Installs the Debian packages named in the arguments that are not installed yet, through sudo
-# when not run as root. Each script keeps the log of its own installs (install-test.log for
-# scripts/test).
+# when not run as root. Each script keeps the log of its own installs, for each Tcl/Tk
+# (install-test.log for scripts/test, install-test-tk9.0.log for it on Tcl/Tk 9.0).
 install_missing_packages() {
     local missing=()
     local package
@@ -32,8 +33,8 @@ install_missing_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local log
-    log=install-$(basename "$0")
-    echo "Installing ${#missing[@]} packages (log: build/logs/$log.log):"
+    log=install-$(basename "$0")$tk_suffix
+    echo "Installing ${#missing[@]} packages (log: $log_directory/$log.log):"
     echo "${missing[*]}" | fold -s -w 96 | sed -e 's/ *$//' -e 's/^/  /'
     quietly "$log" "installing packages" apt_get_install "${missing[@]}"
 }
@@ -57,7 +58,7 @@ build() {
     local folder=$1
     local name
     name=$(basename "$folder")
-    echo "Building $folder (log: build/logs/$name.log)"
+    echo "Building $folder (log: $log_directory/$name.log)"
     quietly "$name" "building $folder" configure_and_build "$@"
 }
 
@@ -72,6 +73,7 @@ configure_and_build() {
 # The Tcl/Tk to build on: 8.6, or 9.0 when TAKTISCHE_ZEIT_TK says so, in build folders of its
 # own (build/test-tk9.0 beside build/test). Debian's tcl9.0 pkg-config file asks for libtommath.
 tk_version=${TAKTISCHE_ZEIT_TK:-8.6}
+tk_refusal=
 # shellcheck disable=SC2034 # tk_suffix is for the scripts that source this file.
 case $tk_version in
 8.6) tk_packages=(tcl8.6-dev tk8.6-dev) tk_suffix= ;;
@@ -83,16 +85,19 @@ case $tk_version in
         if [ "${ID:-}" = debian ]; then echo "${VERSION_ID:-}"; fi
     )
     if [ -n "$debian_release" ] && [ "$debian_release" -lt 13 ]; then
-        echo "TAKTISCHE_ZEIT_TK=9.0: Tcl/Tk 9.0 needs Debian 13 or later;" \
-            "this is Debian $debian_release" >&2
-        exit 1
+        tk_refusal="TAKTISCHE_ZEIT_TK=9.0: Tcl/Tk 9.0 needs Debian 13 or later; this is Debian $debian_release"
     fi
     ;;
 *)
-    echo "TAKTISCHE_ZEIT_TK is $tk_version; the clock builds on Tcl/Tk 8.6 or 9.0" >&2
-    exit 1
+    tk_packages=() tk_suffix=
+    tk_refusal="TAKTISCHE_ZEIT_TK is $tk_version; the clock builds on Tcl/Tk 8.6 or 9.0"
     ;;
 esac
+# Stops the script with the reason when this machine cannot build the Tcl/Tk asked for. Each
+# script calls it once its own traps are set, so that its last lines still sum up.
+check_tk_version() {
+    [ -z "$tk_refusal" ] || { echo "$tk_refusal" >&2; exit 1; }
+}
 
 # What building and running the clock needs. fonts-liberation gives "Courier" a monospaced
 # face; without it fontconfig may hand the clock a proportional one.
@@ -117,7 +122,7 @@ test_packages+=(x11-xserver-utils)
 urw_fonts=$PWD/build/fonts/urw-base35/usr/share/fonts/opentype/urw-base35
 fetch_urw_fonts() {
     [ -f "$urw_fonts/NimbusMonoPS-Regular.otf" ] && return 0
-    echo "Unpacking fonts-urw-base35 into build/fonts (log: build/logs/urw-fonts.log)"
+    echo "Unpacking fonts-urw-base35 into build/fonts (log: $log_directory/urw-fonts.log)"
     quietly urw-fonts "unpacking fonts-urw-base35" unpack_package fonts-urw-base35 \
         "$PWD/build/fonts/urw-base35"
 }
