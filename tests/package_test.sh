@@ -37,6 +37,11 @@ check $? "bin/taktische-zeit executable" "$(ls -l "$prefix/bin/taktische-zeit" 2
 entry=$prefix/share/applications/taktische-zeit.desktop
 found=$(desktop-file-validate "$entry" 2>&1)
 check $? "a desktop entry that desktop-file-validate passes" "$found"
+# Under a prefix other than /usr the menu starts the program by its absolute path, whose bin
+# need not be on the desktop's PATH; the package's own entry, under /usr, names it plainly.
+grep -qx "Exec=\"$prefix/bin/taktische-zeit\"" "$entry"
+check $? "Exec=\"$prefix/bin/taktische-zeit\" in the entry installed under $prefix" \
+    "$(grep '^Exec=' "$entry")"
 # A desktop's search finds it by English words, and in German by German ones.
 for key in GenericName Comment Keywords; do
     grep -q "^$key=" "$entry" && grep -q "^$key\[de\]=" "$entry"
@@ -105,6 +110,12 @@ if [ -n "$deb" ]; then
         echo "$contents" | grep -q " ./usr/$file\$" || missing="$missing $file"
     done
     check "$([ -z "$missing" ]; echo $?)" "every file in the package" "missing:$missing"
+    packaged_entry=$packages/taktische-zeit.desktop
+    dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/taktische-zeit.desktop \
+        >"$packaged_entry"
+    grep -qx 'Exec=taktische-zeit' "$packaged_entry" && desktop-file-validate "$packaged_entry"
+    check $? "the package's desktop entry, valid, with Exec=taktische-zeit" \
+        "$(grep '^Exec=' "$packaged_entry")"
     # Made with umask 0002, so a mode that follows the umask shows here.
     modes=$(echo "$contents" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/ { print $1, $6 }')
     check "$([ -z "$modes" ]; echo $?)" "directories 0755, files 0644 or 0755 (made with umask 0002)" "$modes"
