@@ -75,17 +75,12 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& toolkit, std::string main_window)
               update_time();
               give_back_free_memory();
           })
-    , set_zone_command(interp, "taktische_zeit_set_zone",
+    , set_zone_command(interp, "taktische_zeit_set_zone", { 1, "zone" },
           [this](std::span<Tcl_Obj* const> arguments) {
-              if (arguments.size() != 1)
-                  throw tk::Error("wrong # args: should be \"taktische_zeit_set_zone zone\"");
               set_zone(std::string(tk::Obj::share(arguments[0]).text()));
           })
-    , on_resize_command(
-          interp, "taktische_zeit_on_resize", [this](std::span<Tcl_Obj* const> arguments) {
-              if (arguments.size() != 2)
-                  throw tk::Error(
-                      "wrong # args: should be \"taktische_zeit_on_resize width height\"");
+    , on_resize_command(interp, "taktische_zeit_on_resize", { 2, "width height" },
+          [this](std::span<Tcl_Obj* const> arguments) {
               on_resize({ interp.to_int(tk::Obj::share(arguments[0])),
                   interp.to_int(tk::Obj::share(arguments[1])) });
           })

@@ -62,6 +62,31 @@ TEST_F(EntryFromC, ACommandGivesAnyExceptionAsItsError)
     EXPECT_EQ(error_of_a_command_that_throws(42), "an exception of no known kind");
 }
 
+TEST_F(EntryFromC, TheClocksCommandsRefuseOtherCountsOfWordsInTclsWords)
+{
+    struct Case {
+        std::vector<tk::Obj> words;
+        char const* error;
+    };
+    Case const cases[] = {
+        { { "taktische_zeit_set_zone" },
+            "wrong # args: should be \"taktische_zeit_set_zone zone\"" },
+        { { "taktische_zeit_set_zone", "A", "B" },
+            "wrong # args: should be \"taktische_zeit_set_zone zone\"" },
+        { { "taktische_zeit_on_resize", 600 },
+            "wrong # args: should be \"taktische_zeit_on_resize width height\"" },
+    };
+    for (auto const& c : cases) {
+        try {
+            interp.eval(c.words);
+            ADD_FAILURE() << c.error << ": no error";
+        } catch (tk::Error const& error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
+    }
+    EXPECT_TRUE(canvas_items().empty()) << "no zone was chosen";
+}
+
 TEST_F(EntryFromC, HandlersReportAnyExceptionAndTheLoopGoesOn)
 {
     tk::IdleCall idle(interp, [] { throw std::bad_alloc(); });

@@ -46,7 +46,7 @@ Interp::Interp(char const* program_name, char const* class_name)
     // user's resources give the library a density apart from the screen's, Tk's points follow
     // it, so that windows grow with their text.
     if (auto pixels = font_library_pixels_per_point(*this))
-        eval({ "tk", "scaling", std::to_string(*pixels) });
+        eval({ "tk", "scaling", *pixels });
 }
 
 Interp::~Interp()
@@ -114,16 +114,27 @@ Command::Command(Interp& interp, std::string name, Handler handler)
     , m_name(std::move(name))
     , m_handler(std::move(handler))
 {
-    auto invoke = [](ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    auto invoke = [](ClientData data, Tcl_Interp* tcl, int objc, Tcl_Obj* const objv[]) {
         auto& command = *static_cast<Command*>(data);
+        auto const count = static_cast<std::size_t>(objc - 1);
+        if (command.m_arguments && count != command.m_arguments->count) {
+            Tcl_WrongNumArgs(tcl, 1, objv, command.m_arguments->names);
+            return TCL_ERROR;
+        }
         bool const finished = guard_entry_from_c(
-            [&] { command.m_handler(std::span<Tcl_Obj* const>(objv + 1, objc - 1)); },
-            [&](char const* message) { Tcl_SetObjResult(interp, Tcl_NewStringObj(message, -1)); });
+            [&] { command.m_handler(std::span<Tcl_Obj* const>(objv + 1, count)); },
+            [&](char const* message) { Tcl_SetObjResult(tcl, Tcl_NewStringObj(message, -1)); });
         return finished ? TCL_OK : TCL_ERROR;
     };
     // Deleted from outside (a rename, the interpreter going): nothing left to delete here.
     auto deleted = [](ClientData data) { static_cast<Command*>(data)->m_token = nullptr; };
     m_token = Tcl_CreateObjCommand(m_interp.raw(), m_name.c_str(), invoke, this, deleted);
+}
+
+Command::Command(Interp& interp, std::string name, Arguments arguments, Handler handler)
+    : Command(interp, std::move(name), std::move(handler))
+{
+    m_arguments = arguments;
 }
 
 Command::~Command()

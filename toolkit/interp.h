@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -67,7 +68,16 @@ private:
 class Command {
 public:
     using Handler = std::function<void(std::span<Tcl_Obj* const> arguments)>;
+    // How many words a command takes after its name, and their names for Tcl's usage error.
+    struct Arguments {
+        std::size_t count;
+        char const* names;
+    };
+
     Command(Interp& interp, std::string name, Handler handler);
+    // Called with any other number of words, the command fails with Tcl's usage error
+    // (wrong # args: should be "name zone") and `handler` is not called.
+    Command(Interp& interp, std::string name, Arguments arguments, Handler handler);
     ~Command();
     Command(Command const&) = delete;
     Command& operator=(Command const&) = delete;
@@ -77,6 +87,7 @@ public:
 private:
     Interp& m_interp;
     std::string m_name;
+    std::optional<Arguments> m_arguments;
     Handler m_handler;
     Tcl_Command m_token;
 };
