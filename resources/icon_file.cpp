@@ -1,7 +1,8 @@
 #include "resources/icon_file.h"
 
+#include "toolkit/crc32.h"
+
 #include <climits>
-#include <tcl.h>
 
 namespace resources {
 
@@ -40,9 +41,8 @@ std::optional<PngHeader> png_header(std::string_view data)
         return number;
     };
     auto byte_at = [&](std::size_t at) { return static_cast<std::uint8_t>(data[at]); };
-    auto const* typed = reinterpret_cast<unsigned char const*>(data.data() + type_at);
     if (number_at(8) != 13 || data.substr(type_at, 4) != "IHDR"
-        || Tcl_ZlibCRC32(0, typed, checksum_at - type_at) != number_at(checksum_at))
+        || tk::crc32(data.substr(type_at, checksum_at - type_at)) != number_at(checksum_at))
         return std::nullopt;
     PngHeader header { number_at(contents_at), number_at(contents_at + 4), byte_at(contents_at + 8),
         byte_at(contents_at + 9) };

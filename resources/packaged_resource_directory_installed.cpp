@@ -2,7 +2,7 @@
 // <prefix>/share/taktische-zeit, whatever the prefix.
 #include "resources/packaged_resource_directory.h"
 
-#include "resources/system_reason.h"
+#include "toolkit/system_reason.h"
 
 #include <stdexcept>
 #include <string>
@@ -16,7 +16,7 @@ std::filesystem::path packaged_resource_directory()
     if (error)
         throw std::runtime_error(std::string("couldn't find the program's own file in "
                                              "\"/proc/self/exe\": ")
-            + system_reason(error.value()));
+            + tk::system_reason(error.value()));
     return executable.parent_path().parent_path() / "share" / "taktische-zeit";
 }
 

@@ -1,7 +1,7 @@
 #include "resources/regular_file.h"
 
 #include "resources/regular_file_checks.h"
-#include "resources/system_reason.h"
+#include "toolkit/system_reason.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,7 +24,7 @@ void fail_to_open(std::filesystem::path const& path, char const* why)
 
 void fail_to_open(std::filesystem::path const& path, int error)
 {
-    fail_to_open(path, system_reason(error).c_str());
+    fail_to_open(path, tk::system_reason(error).c_str());
 }
 
 void expect_regular_file(std::filesystem::path const& path, struct stat const& status)
@@ -59,7 +59,7 @@ std::string read_regular_file(std::filesystem::path const& path, std::uintmax_t 
     FileDescriptor file = open_regular_file(path);
     struct stat status { };
     if (fstat(file.get(), &status) != 0)
-        fail_to_read(path, system_reason(errno));
+        fail_to_read(path, tk::system_reason(errno));
     std::string const too_large = "larger than an icon can be (" + size_in_words(max_bytes) + ")";
     auto const claimed = static_cast<std::uintmax_t>(status.st_size);
     if (claimed > max_bytes)
@@ -73,7 +73,7 @@ std::string read_regular_file(std::filesystem::path const& path, std::uintmax_t 
     try {
         bytes.reserve(claimed + 1);
     } catch (std::bad_alloc const&) {
-        fail_to_read(path, system_reason(ENOMEM));
+        fail_to_read(path, tk::system_reason(ENOMEM));
     }
     for (;;) {
         // Within the room reserved for the size it claims while there is any: one byte more
@@ -84,7 +84,7 @@ std::string read_regular_file(std::filesystem::path const& path, std::uintmax_t 
         try {
             bytes.resize(had + wanted);
         } catch (std::bad_alloc const&) {
-            fail_to_read(path, system_reason(ENOMEM));
+            fail_to_read(path, tk::system_reason(ENOMEM));
         }
         ssize_t count = read(file.get(), bytes.data() + had, wanted);
         int const error = errno;
@@ -92,7 +92,7 @@ std::string read_regular_file(std::filesystem::path const& path, std::uintmax_t 
         if (count < 0 && error == EINTR)
             continue;
         if (count < 0)
-            fail_to_read(path, system_reason(error));
+            fail_to_read(path, tk::system_reason(error));
         if (count == 0)
             return bytes;
         if (bytes.size() > max_bytes)

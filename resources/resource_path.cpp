@@ -1,6 +1,6 @@
 #include "resources/resource_path.h"
 
-#include "resources/system_reason.h"
+#include "toolkit/system_reason.h"
 
 #include <stdexcept>
 #include <string>
@@ -18,8 +18,8 @@ std::filesystem::path working_directory()
     std::error_code error;
     auto directory = std::filesystem::current_path(error);
     if (error)
-        throw std::runtime_error(
-            std::string("couldn't find the working directory: ") + system_reason(error.value()));
+        throw std::runtime_error(std::string("couldn't find the working directory: ")
+            + tk::system_reason(error.value()));
     return directory;
 }
 

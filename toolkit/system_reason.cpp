@@ -1,8 +1,8 @@
-#include "resources/system_reason.h"
+#include "toolkit/system_reason.h"
 
 #include <tcl.h>
 
-namespace resources {
+namespace tk {
 
 std::string system_reason(int error)
 {

@@ -2,10 +2,9 @@
 
 #include <string>
 
-namespace resources {
+namespace tk {
 
-// The system's reason for the errno value `error`, in Tcl's words ("no such file or directory"),
-// as every message of the resources says it.
+// The system's reason for the errno value `error`, in Tcl's words ("no such file or directory").
 std::string system_reason(int error);
 
 }
