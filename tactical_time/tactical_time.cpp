@@ -64,9 +64,4 @@ Segments segments_at(sys_seconds instant, std::string_view zone_letter, hours of
     return segments;
 }
 
-Segments segments_now(std::string_view zone_letter, hours offset)
-{
-    return segments_at(read_wall_clock().second, zone_letter, offset);
-}
-
 }

@@ -35,7 +35,4 @@ struct Segments {
 Segments segments_at(
     std::chrono::sys_seconds instant, std::string_view zone_letter, std::chrono::hours offset);
 
-// The segments of the current instant of the system clock.
-Segments segments_now(std::string_view zone_letter, std::chrono::hours offset);
-
 }

@@ -142,7 +142,8 @@ TEST(Segments, TheEnvironmentsTimeZoneIsNeverRead)
     pid_t child = fork();
     if (child == 0) {
         setenv("TZ", (":" + fifo.string()).c_str(), 1);
-        auto now = tactical_time::segments_now("B", hours(2));
+        auto now
+            = tactical_time::segments_at(tactical_time::read_wall_clock().second, "B", hours(2));
         auto fixed = tactical_time::segments_at(utc(2025, 3, 14, 9, 5, 42), "B", hours(2));
         _exit(now.full_text.size() == 12 && fixed.full_text == "141105marB25" ? 0 : 1);
     }
