@@ -4,8 +4,12 @@
 #include "clock_window/release.h"
 #include "toolkit/x_resource_files.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace clock_window {
 
@@ -20,6 +24,18 @@ static void refuse_resource_files_that_never_end()
             throw tk::Error(
                 "the X resources in " + file + " cannot be read: it is no regular file");
     }
+}
+
+// The machine's node name, as gethostname() gives it and as other toolkits name their windows'
+// machine: what a window manager compares with its own before it trusts _NET_WM_PID. (Tcl's
+// `info hostname` gives the resolver's canonical name, which by /etc/hosts may be the name with
+// its domain or even localhost.)
+static std::string node_name()
+{
+    char name[256] {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        throw std::system_error(errno, std::generic_category(), "gethostname");
+    return name;
 }
 
 // What is done before the toolkit opens the display; gives the name it opens it under.
@@ -50,7 +66,7 @@ DefendedToolkit::DefendedToolkit(bool answer_send)
     // Before the window is first shown, when Tk hands its properties to the window manager:
     // the machine the clock runs on (WM_CLIENT_MACHINE), with which Tk on X11 also gives its
     // process id (_NET_WM_PID).
-    interp.eval({ "wm", "client", ".", interp.eval({ "info", "hostname" }) });
+    interp.eval({ "wm", "client", ".", node_name() });
 }
 
 }
