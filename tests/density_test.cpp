@@ -291,8 +291,10 @@ TEST_F(Density, SelectionLiesWholeInTheWindowFromTheOpeningSizeUp)
     EXPECT_EQ(eval({ "place", "info", ".selection_label" }),
         "-in . -x 0 -relx 0.5 -y 0 -rely 0.3 -width {} -relwidth {} -height {} -relheight {} "
         "-anchor center -bordermode inside");
-    for (auto [width, height] :
+    for (auto size :
         sizes_from(eval_int({ "winfo", "width", "." }), eval_int({ "winfo", "height", "." }))) {
+        // Named, not bound: clang before 16 lets no lambda capture a structured binding.
+        int const width = size.first, height = size.second;
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         resize(width, height);
         auto inside_with_a_ring_to_spare = [&](Rectangle const& box) {

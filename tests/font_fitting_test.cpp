@@ -111,7 +111,9 @@ TEST(FontFitting, EndsWhateverTheMeasurementsSay)
             } },
     };
     for (auto const& c : cases) {
-        for (auto [width, height] : { std::pair(800, 267), std::pair(3840, 2160) }) {
+        for (auto window : { std::pair(800, 267), std::pair(3840, 2160) }) {
+            // Named, not bound: clang before 16 lets no lambda capture a structured binding.
+            int const width = window.first, height = window.second;
             int measurements = 0;
             int size = clock_window::fitted_font_size(
                 24, largest(height), width, height, 30, [&](int trial) {
@@ -136,7 +138,8 @@ TEST(FontFitting, SettlesWithinItsBoundAtTheLastSizeThatFits)
         char const* name;
         clock_window::MeasureAt measure;
     };
-    for (auto [width, height] : { std::pair(800, 267), std::pair(3840, 2160) }) {
+    for (auto window : { std::pair(800, 267), std::pair(3840, 2160) }) {
+        int const width = window.first, height = window.second;
         Case const cases[] = {
             { "a bitmap face",
                 [](int) {
