@@ -413,14 +413,31 @@ TEST_F(ClockFace, OneRefreshPerSecondAfterABurstOfResizes)
     EXPECT_TRUE(refreshes_by_itself());
 }
 
+// Every font that a redraw opens to try a size in is closed again when the redraw ends, at a
+// new size (where the items' font changes too) as at the same size again; and the toolkit holds
+// no font of a size tried: the size the items show is shared with them, the size above it is
+// made anew.
 TEST_F(ClockFace, TrialFontsDoNotOutliveTheRedraw)
 {
     resize(1200, 400);
-    resize(600, 200);
-    pump_for(milliseconds(1200));
+    settle();
+    auto expect_all_closed_after = [&](std::function<void()> const& redraw) {
+        int const opened = xft_fonts_opened(), closed = xft_fonts_closed();
+        redraw();
+        EXPECT_GE(xft_fonts_opened() - opened, 1) << "the redraw tried no size";
+        EXPECT_EQ(xft_fonts_closed() - closed, xft_fonts_opened() - opened)
+            << "fonts the redraw left open";
+    };
+    for (auto size : { std::pair(600, 200), std::pair(1111, 333) }) {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        expect_all_closed_after([&] {
+            eval({ "wm", "geometry", ".",
+                std::to_string(size.first) + "x" + std::to_string(size.second) });
+            settle();
+        });
+        expect_all_closed_after([&] { app->update_time(); });
+    }
     int size = shown_font_size();
-    // The size the items show is shared; the size above it, which every redraw tries, was
-    // freed again and is made anew.
     int before = font_sorts();
     {
         tk::Font shown(interp, tk::Obj::list({ "Courier", size }));
@@ -429,11 +446,12 @@ TEST_F(ClockFace, TrialFontsDoNotOutliveTheRedraw)
     {
         tk::Font above(interp, tk::Obj::list({ "Courier", size + 1 }));
     }
-    EXPECT_EQ(font_sorts(), before + 1) << "the trial font outlived its redraw";
+    EXPECT_EQ(font_sorts(), before + 1) << "the toolkit holds a font of a size tried";
 }
 
 // A refresh within the same minute at the same size changes no item, so that the X server
-// draws nothing, and makes one font: the size above the one shown.
+// draws nothing, and opens one font: the size above the one shown, for which fontconfig is
+// asked at most once.
 TEST_F(ClockFace, ARefreshOfNothingNewCostsOneFontAndNoDrawing)
 {
     auto items_state = [&] {
@@ -451,7 +469,7 @@ TEST_F(ClockFace, ARefreshOfNothingNewCostsOneFontAndNoDrawing)
         // What the resize drew, or an exposure, may come in late on a busy machine: a refresh
         // is held to drawing nothing when it does so in one of three tries, each after a
         // quiet moment. A refresh that changes an item draws every time.
-        int drawn = -1, fonts_made = 0;
+        int drawn = -1, fonts_opened = 0, fonts_made = 0;
         for (int attempt = 0; attempt < 3 && drawn != 0; ++attempt) {
             for (int round = 0; round < 30 && damage.changes() > 0; ++round) {
                 pump_for(milliseconds(100));
@@ -459,7 +477,7 @@ TEST_F(ClockFace, ARefreshOfNothingNewCostsOneFontAndNoDrawing)
             }
             std::string face = face_text();
             auto items = items_state();
-            int chosen = fonts_chosen();
+            int chosen = fonts_chosen(), opened = xft_fonts_opened();
             app->update_time();
             settle();
             if (face_text() != face) {
@@ -467,10 +485,12 @@ TEST_F(ClockFace, ARefreshOfNothingNewCostsOneFontAndNoDrawing)
                 continue;
             }
             fonts_made = fonts_chosen() - chosen;
+            fonts_opened = xft_fonts_opened() - opened;
             drawn = damage.changes();
             EXPECT_EQ(items_state(), items);
         }
-        EXPECT_EQ(fonts_made, 1) << "fonts made";
+        EXPECT_EQ(fonts_opened, 1) << "fonts opened";
+        EXPECT_LE(fonts_made, 1) << "fonts that fontconfig chose";
         EXPECT_EQ(drawn, 0) << "the X server drew into the canvas";
     }
 }

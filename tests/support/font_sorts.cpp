@@ -1,5 +1,6 @@
 #include "support/font_sorts.h"
 
+#include <X11/Xft/Xft.h>
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <mutex>
@@ -9,6 +10,8 @@ namespace {
 
 int sorts = 0;
 int matches = 0;
+int opened = 0;
+int closed = 0;
 std::mutex held_mutex;
 std::set<FcFontSet*>& held()
 {
@@ -32,6 +35,16 @@ int fonts_held()
 int fonts_chosen()
 {
     return sorts + matches;
+}
+
+int xft_fonts_opened()
+{
+    return opened;
+}
+
+int xft_fonts_closed()
+{
+    return closed;
 }
 
 // Stand in for fontconfig's own, which they call.
@@ -66,4 +79,22 @@ extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult
     static auto const real = reinterpret_cast<Match>(dlsym(RTLD_NEXT, "FcFontMatch"));
     ++matches;
     return real(config, pattern, result);
+}
+
+extern "C" XftFont* XftFontOpenPattern(Display* display, FcPattern* pattern)
+{
+    using Open = XftFont* (*)(Display*, FcPattern*);
+    static auto const real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "XftFontOpenPattern"));
+    XftFont* font = real(display, pattern);
+    if (font)
+        ++opened;
+    return font;
+}
+
+extern "C" void XftFontClose(Display* display, XftFont* font)
+{
+    using Close = void (*)(Display*, XftFont*);
+    static auto const real = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "XftFontClose"));
+    ++closed;
+    real(display, font);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+// Counts of what this process asks the font libraries for. A test or benchmark that links
+// support/font_sorts.cpp counts them; its executable must export its symbols (ENABLE_EXPORTS)
+// for the libraries' calls to come through here.
+
 // How often this process has asked fontconfig for a font's list of faces (FcFontSort): Tk asks
-// once for every font it makes, and never for a font that it shares. A test or benchmark that
-// links support/font_sorts.cpp counts them; its executable must export its symbols
-// (ENABLE_EXPORTS) for the libraries' calls to come through here.
+// once for every font it makes, and never for a font that it shares.
 int font_sorts();
 
 // How many of those lists are still held: Tk destroys a font's list when it frees the font, so
@@ -14,3 +16,9 @@ int fonts_held();
 // above, and the single best matches (FcFontMatch) that a font opened through Xft alone asks
 // for.
 int fonts_chosen();
+
+// How many fonts this process has opened through Xft (XftFontOpenPattern), and how many it has
+// closed again (XftFontClose): Tk's fonts and those made only to measure in alike. A font that
+// is open holds its face and the glyphs rendered in it.
+int xft_fonts_opened();
+int xft_fonts_closed();
