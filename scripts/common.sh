@@ -115,6 +115,9 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev fon
 test_packages+=(mandoc herbstluftwm)
 # xrdb (x11-xserver-utils) loads X resources into the tests' servers.
 test_packages+=(x11-xserver-utils)
+# The sanitizer suite is built with clang, and its sanitizers' runtime (libclang-rt-dev): the
+# suites build with both compilers.
+test_packages+=(clang libclang-rt-dev)
 
 # URW's base 35 fonts, for one test: a face whose glyphs reach beyond their line height. They
 # are unpacked from Debian's fonts-urw-base35 into the build tree, not installed, so that the

@@ -58,7 +58,7 @@ TEST_F(Soak, ThousandsOfRedrawsLeaveNothingBehind)
     long const grown = resident_bytes() - warm;
 
     EXPECT_EQ(refreshes, 4);
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef SANITIZED_BUILD
     // AddressSanitizer keeps freed memory in quarantine: resident memory says nothing here.
     (void)grown;
 #else
