@@ -102,6 +102,8 @@ check_tk_version() {
 # What building and running the clock needs. fonts-liberation gives "Courier" a monospaced
 # face; without it fontconfig may hand the clock a proportional one.
 build_packages=(g++ cmake make pkg-config "${tk_packages[@]}" fonts-liberation)
+# libseccomp-dev: the filter that takes from the running clock what it never does.
+build_packages+=(libseccomp-dev)
 # rsvg-convert (librsvg2-bin) renders the icon's sizes from its drawing.
 build_packages+=(librsvg2-bin)
 # What making and checking the Debian package needs on top.
