@@ -1,37 +1,13 @@
 // Tk answers `send` from any client of the display by running the script it carries: the
 // clock as built takes that door away before its window shows, a build for development keeps it.
 
+#include "support/outsider.h"
 #include "support/running_program.h"
-#include "toolkit/interp.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
-
-// What another client of the display sees of the program, through a Tk of its own.
-struct Outsider {
-    bool lists_the_clock()
-    {
-        for (auto const& name : interp.to_list(interp.eval({ "winfo", "interps" }))) {
-            if (name.text().starts_with("taktische-zeit"))
-                return true;
-        }
-        return false;
-    }
-
-    // The result of a script sent to the clock, or the error that sending it gave.
-    std::string send(char const* script)
-    {
-        try {
-            return std::string(interp.eval({ "send", "taktische-zeit", script }).text());
-        } catch (tk::Error const& error) {
-            return std::string("error: ") + error.what();
-        }
-    }
-
-    tk::Interp interp { "outsider" };
-};
 
 TEST(Send, NoOtherClientRunsScriptsInTheClock)
 {
