@@ -23,6 +23,8 @@ function(check_case case asked expected)
         "Name: xft\nDescription: Xft\nVersion: 2.3\nLibs: -lXft\n")
     file(WRITE ${directory}/pkgconfig/fontconfig.pc
         "Name: fontconfig\nDescription: fontconfig\nVersion: 2.14\nLibs: -lfontconfig\n")
+    file(WRITE ${directory}/pkgconfig/libseccomp.pc
+        "Name: libseccomp\nDescription: seccomp\nVersion: 2.5\nLibs: -lseccomp\n")
     foreach(pc_file IN LISTS ARGN)
         string(REPLACE "|" ";" fields "${pc_file}")
         list(APPEND fields "" "")
