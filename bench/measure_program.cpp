@@ -28,14 +28,21 @@ using namespace std::chrono;
 
 namespace {
 
-// The CPU time a process has had so far, to the nanosecond, as the scheduler counts it: the
-// tick counts of /proc/PID/stat are too coarse for a process that runs a millisecond a second.
+// The CPU time that every thread of a process has had so far, to the nanosecond, as the
+// scheduler counts it: the tick counts of /proc/PID/stat are too coarse for a process that runs
+// a millisecond a second.
 duration<double> cpu_time(pid_t pid)
 {
-    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
-    unsigned long long nanoseconds = 0;
-    schedstat >> nanoseconds;
-    return duration<double>(static_cast<double>(nanoseconds) / 1e9);
+    unsigned long long total = 0;
+    std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code gone;
+    for (auto const& task : std::filesystem::directory_iterator(tasks, gone)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        unsigned long long nanoseconds = 0;
+        schedstat >> nanoseconds;
+        total += nanoseconds;
+    }
+    return duration<double>(static_cast<double>(total) / 1e9);
 }
 
 }

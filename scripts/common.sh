@@ -120,6 +120,11 @@ test_packages+=(x11-xserver-utils)
 # The sanitizer suite is built with clang, and its sanitizers' runtime (libclang-rt-dev): the
 # suites build with both compilers.
 test_packages+=(clang libclang-rt-dev)
+# What `scripts/measure compare` needs on top: xclock (x11-apps) to measure against, strace to
+# count system calls, fc-cache (fontconfig) and perl to make the fonts of --more-fonts, and
+# valgrind for the profile of a refresh (docs/performance.md).
+# shellcheck disable=SC2034 # for scripts/measure
+compare_packages=(x11-apps strace fontconfig perl valgrind)
 
 # URW's base 35 fonts, for one test: a face whose glyphs reach beyond their line height. They
 # are unpacked from Debian's fonts-urw-base35 into the build tree, not installed, so that the
