@@ -8,11 +8,9 @@
 
 namespace clock_window {
 
-// For as long as it lives: an error that an event handler of the program raises (a failed
-// redraw, say) goes to the interpreter's report, once for each message, in place of the dialog
-// that Tk would open; the event loop goes on. After `distinct_messages` texts one line says that
-// the others go unreported, and nothing more is kept: a message that changes each second would
-// otherwise fill memory and the terminal.
+// While it lives, an event handler's error goes to the interpreter's report once for each
+// message, in place of Tk's dialog, and the loop goes on. After `distinct_messages` texts one
+// line says so and nothing more is kept.
 class BackgroundErrorReport {
 public:
     static constexpr std::size_t distinct_messages = 20;

@@ -6,9 +6,8 @@
 
 namespace clock_window {
 
-// The place of the zone buttons' frame on the selection screen: look::buttons_place. Where the
-// window is too low for that, as at the opening size on some displays, the frame rises just so far
-// that its bottom stays `margin` pixels above the window's bottom, so that the lowest button and
+// The zone buttons' frame at look::buttons_place, or where the window is too low for that just
+// so much higher that its bottom stays `margin` pixels above the window's: the lowest button and
 // its focus ring show whole.
 class ButtonFramePlace {
 public:

@@ -22,10 +22,8 @@ namespace {
                                                                             : quotient;
     }
 
-    // The fonts one drawing measures in, each made once and all freed when it ends. The size the
-    // items show is measured in the toolkit's font, which they share and which costs no new font;
-    // every other size in a font made only to measure, so that in the steady state the one font
-    // made is the size above.
+    // The fonts one drawing measures in, all freed when it ends: the shown size in the Tk font the
+    // items share already, every other size in a font made only to measure.
     class DrawingFonts {
     public:
         DrawingFonts(tk::Interp& interp, std::optional<int> shown_size)
@@ -89,10 +87,8 @@ void ClockFace::draw(tactical_time::Segments const& segments)
     }
     shown_size = size;
     shown_y = pen.y;
-    // The canvas repaints the items' boxes, which are one line high; glyphs of some faces reach
-    // a little beyond it (5 pixels at 300 points). What changed is repainted with a quarter of
-    // a line to spare above and below and an eighth to the sides. (A new size repaints the
-    // whole canvas anyway.)
+    // Glyphs of some faces reach beyond their item's box (5 pixels at 300 points): what changed
+    // is repainted with a quarter of a line to spare above and below, an eighth at the sides.
     if (pen.changed) {
         int margin = line.linespace * 3 / 4;
         int side = line.linespace / 8;

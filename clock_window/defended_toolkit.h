@@ -8,11 +8,9 @@
 
 namespace clock_window {
 
-// The toolkit and its main window, opened with the defences that keep the clock in charge of
-// its own window, whatever the environment, the user's X resources or the other clients of the
-// display hold: no compose table read, no FIFO waited on, no `send` unless `answer_send`, no
-// input method, the widgets' built-in options, the window system's and the event handlers'
-// errors reported and survived. Throws tk::Error when the toolkit cannot be had.
+// The toolkit and its main window, with the defences that keep the clock in charge of its window
+// whatever the environment, the X resources or other clients hold. Throws tk::Error when the
+// toolkit cannot be had.
 class DefendedToolkit {
 public:
     explicit DefendedToolkit(bool answer_send);

@@ -16,10 +16,8 @@ int guessed_font_size(int width, int height, std::size_t characters, double pixe
     return static_cast<int>(std::min(by_width, by_height) / pixels_per_point);
 }
 
-// Xft hands each glyph to the X server as an image of one byte a pixel, in one request; X
-// servers take requests of up to 16 MiB (4 Mi units of 4 bytes, with BIG-REQUESTS). A glyph
-// no wider and no higher than the font's pixel size fits in one below 4096 pixels. A line of
-// the face at that size is about 30000 pixels wide, near the most the canvas draws (32708).
+// Xft sends each glyph as one request of a byte a pixel, and X servers take up to 16 MiB: a glyph
+// of a pixel size below 4096 fits. Its line is about 30000 pixels, near the canvas's most (32708).
 static constexpr double largest_pixel_size = 4096;
 
 int largest_font_size(int base_size, int height, double pixels_per_point)
@@ -42,11 +40,8 @@ static int scaled_estimate(int size, TextExtent extent, int width, int height)
 int fitted_font_size(int base_size, int largest_size, int width, int height, int first_guess,
     MeasureAt const& measure_at)
 {
-    // Every size up to `largest_fit` fits and every size from `smallest_failure` on does not.
-    // The base size counts as fitting: it is the answer even when it is too large, and sizes
-    // above `largest_size` count as failing. Each measurement narrows the range. Estimates
-    // from the measurements close it in two or three for any face whose line grows with its
-    // size; should they not have closed it after a few, halving it ends the search.
+    // Sizes up to `largest_fit` fit (the base size always counts), from `smallest_failure` on
+    // they do not. Estimates close the range in two or three; after six, halving ends it.
     constexpr int measurements_by_estimate = 6;
     int largest_fit = base_size;
     int smallest_failure = std::max(largest_size, base_size) + 1;

@@ -28,10 +28,8 @@ static void place(tk::Interp& interp, std::string const& widget, look::Place whe
         { "place", widget, "-relx", where.relx, "-rely", where.rely, "-anchor", where.anchor });
 }
 
-// Fonts and button heights are in points, which Tk scales by the display's density: the window
-// grows with them, so that the selection screen looks the same on a 2× display. It never opens
-// larger than the screen, whatever density the screen claims: it keeps its proportions and
-// shrinks.
+// Grown with Tk's points, as its fonts and buttons are, so that the selection looks the same at
+// any density; never larger than the screen, whatever density it claims.
 std::string TaktischeZeitApp::initial_geometry()
 {
     double scale = std::max(1.0, interp.to_double(interp.eval({ "tk", "scaling" })));

@@ -7,10 +7,9 @@
 
 namespace clock_window {
 
-// For the whole run: an error of the window system that nothing else catches goes to the
-// interpreter's report, once for each kind (error and request), and the program goes on. A
-// request for one of the program's own windows after that window is gone is no error worth a
-// line. A lost connection to the server still ends the program, with Tk's message.
+// An error of the window system that nothing else catches goes to the interpreter's report once
+// for each kind (error and request), and the program goes on; none for a window of its own that
+// is gone. A lost connection still ends the program, with Tk's message.
 class WindowSystemErrorReport {
 public:
     explicit WindowSystemErrorReport(tk::Interp& interp);

@@ -30,11 +30,9 @@ private:
     Tk_Font_* m_font;
 };
 
-// A font made only to measure in: `family` at `size` points, measuring exactly as the Font of
-// {family size} does, and freed with this object. Where Tk draws its fonts with Xft, it is the
-// face that Tk would draw that description in, opened through Xft alone: making a Tk font
-// sorts every font the system has and loads a font on the X server, which a font that only
-// measures needs neither of. Elsewhere it is that Font.
+// `family` at `size` points, only to measure in, exactly as the Font of {family size} measures.
+// On X11 it is the face Tk would draw, opened through Xft alone: a Tk font would sort every font
+// of the system and load one on the X server.
 class MeasuringFont {
 public:
     MeasuringFont(Interp& interp, std::string const& family, int size);

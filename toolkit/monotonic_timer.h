@@ -7,10 +7,8 @@
 
 namespace tk {
 
-// A one-shot timer of the event loop that runs on the monotonic clock, so that it fires on
-// time also when the wall clock is stepped. (Tcl's own timers wait for a wall-clock deadline
-// and stall when the clock goes back.) At most one expiry is pending: arming it again moves
-// the pending one.
+// A one-shot timer of the event loop on the monotonic clock: Tcl's own wait for a wall-clock
+// deadline and stall when the clock goes back. Arming it again moves the one pending expiry.
 class MonotonicTimer {
 public:
     MonotonicTimer(Interp& interp, std::function<void()> on_expiry);

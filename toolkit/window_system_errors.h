@@ -27,11 +27,9 @@ struct WindowSystemError {
     bool on_a_window_gone = false;
 };
 
-// While it exists, every error that the window system reports for a request of this program
-// goes to `on_error`, which runs inside the window system's library: an exception from it goes
-// to the interpreter's report, the first time only, and no further. Before it goes, it makes
-// a round trip to the server, so that the answers still on their way reach it and not a handler
-// that is gone. The owner declares it last, so that it goes first.
+// While it exists, the window system's errors for this program's requests go to `on_error`,
+// which runs inside Xlib: what it throws goes to the interpreter's report, the first time only.
+// It syncs with the server as it goes, so that no late answer meets a handler that is gone.
 class ErrorHandler {
 public:
     ErrorHandler(Interp& interp, std::function<void(WindowSystemError const&)> on_error);

@@ -1,10 +1,6 @@
-// The measuring font where Tk draws its fonts with Xft. Tk makes a font of a description by
-// building a pattern of the family, the size in points, the weight and the slant, completing it
-// with fontconfig's and Xft's defaults, sorting every font of the system by how well it matches
-// and opening the first; it measures a text by adding up the advance of each character in the
-// first face that has it, and spaces lines by that face's ascent plus descent. This opens the
-// same first face from the same pattern, and measures the same way, where the face has every
-// character of the text.
+// The measuring font where Tk draws with Xft: the first face of the pattern Tk builds (family,
+// points, weight, slant, with fontconfig's and Xft's defaults), without Tk's sorting of every
+// font, measured as Tk measures where that face has every character of the text.
 #include "toolkit/font.h"
 
 #include <X11/Xft/Xft.h>
@@ -20,10 +16,8 @@ struct MeasuringFont::Face {
     int size;
     Display* display;
     XftFont* font;
-    // Whether Xft advances every glyph of the face by the same width, as it does for a face
-    // that fontconfig calls monospaced and that is neither transformed nor laid out
-    // vertically: a text's width is then that many widths, which needs no glyph loaded
-    // (Xft renders a glyph to learn its advance, and hands it to the X server).
+    // Whether every glyph advances by the same width: then a text's width needs no glyph
+    // rendered and sent to the X server, as Xft does to learn an advance.
     bool fixed_advance;
     // The toolkit's font, for a text with a character that the first face lacks: Tk measures
     // it in another face.
