@@ -7,7 +7,7 @@
 // one (fontconfig writing its cache, say) sees an error it already handles, and the clock goes on.
 #include "clock_window/confinement.h"
 
-#include "resources/system_reason.h"
+#include "toolkit/system_reason.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -25,7 +25,7 @@ namespace {
 
     std::runtime_error failure(std::string const& what, int error)
     {
-        return std::runtime_error(what + ": " + resources::system_reason(error));
+        return std::runtime_error(what + ": " + tk::system_reason(error));
     }
 
     class Filter {
