@@ -1,6 +1,6 @@
 #include "toolkit/monotonic_timer.h"
 
-#include "toolkit/platform/monotonic_timer_clock.h"
+#include "toolkit/monotonic_timer_clock.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,8 @@
 // Tk on X11 draws its fonts with Xft, which reads its density from the X resources.
 #include "toolkit/font_library_density.h"
 
+#include "toolkit/interp.h"
+
 #include <X11/Xlib.h>
 #include <cstdlib>
 #include <tk.h>

@@ -1,6 +1,8 @@
 // Tk on X11 hands an icon to the X server as a window property.
 #include "toolkit/icon_limit.h"
 
+#include "toolkit/interp.h"
+
 #include <X11/Xlib.h>
 #include <tk.h>
 

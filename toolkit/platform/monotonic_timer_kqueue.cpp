@@ -1,6 +1,6 @@
 // macOS: a kqueue with one EVFILT_TIMER event. The kernel counts the timer's interval on its
 // own uptime clock, not on the wall clock.
-#include "toolkit/platform/monotonic_timer_clock.h"
+#include "toolkit/monotonic_timer_clock.h"
 
 #include <sys/event.h>
 

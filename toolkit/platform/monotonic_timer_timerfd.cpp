@@ -1,5 +1,5 @@
 // Linux: a CLOCK_MONOTONIC timerfd.
-#include "toolkit/platform/monotonic_timer_clock.h"
+#include "toolkit/monotonic_timer_clock.h"
 
 #include <cstdint>
 #include <sys/timerfd.h>
