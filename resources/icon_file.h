@@ -20,11 +20,9 @@ struct PngHeader {
     std::uint8_t colour_type;
 };
 
-// The header of the PNG file in `data`, before any of the image is decoded: nothing unless the
-// data begins with the PNG signature and then, as its first chunk, a well-formed header chunk
-// (IHDR, 13 bytes, a size and a kind of pixel Tk's reader takes, the right checksum). Tk's
-// reader would skip other chunks before it and take a header found later; nothing placed there
-// gets past this.
+// The header of the PNG file in `data`, before anything is decoded: nothing unless the signature
+// is followed at once by a well-formed IHDR (a size and pixels Tk's reader takes, the right
+// checksum). Tk's reader would take a header found after other chunks.
 std::optional<PngHeader> png_header(std::string_view data);
 
 }

@@ -1,10 +1,7 @@
 #pragma once
 
-// Foreseeing the memory the icon takes. Tcl's allocator ends the process when an allocation
-// fails, and Tk's PNG reader and window manager code allocate through it: under a limit on the
-// address space (ulimit -v) a decoding that ran out of memory would take the clock with it. So
-// the memory is asked for before anything is decoded, and the icon is refused when it cannot be
-// had.
+// Foreseeing the memory the icon takes: Tcl's allocator, through which Tk decodes, ends the
+// process when an allocation fails (under ulimit -v, say), so the memory is asked for first.
 
 #include "resources/icon_file.h"
 

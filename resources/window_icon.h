@@ -6,11 +6,9 @@
 
 namespace resources {
 
-// Gives `window` and every top-level window made later the icon "tolvi.png". When it cannot be
-// had (no regular file of a sane size, no PNG that begins with a sane header, an image larger
-// than the window system takes or than the memory there is, or refused by the window system),
-// says why in one line on standard output and leaves the window with the window system's own
-// icon.
+// Gives `window` and every later top-level window the icon "tolvi.png". When it cannot be had
+// (no sane regular file or PNG header, too large for the window system or the memory, refused),
+// says why in one line on standard output, and the window keeps the window system's icon.
 void set_window_icon(tk::Interp& interp, std::string const& window);
 
 }
