@@ -21,6 +21,7 @@ check() {
 # The icons' contents are icon_files_test's.
 files="bin/taktische-zeit share/taktische-zeit/tolvi.png share/applications/taktische-zeit.desktop
 share/icons/hicolor/scalable/apps/taktische-zeit.svg share/man/man1/taktische-zeit.1.gz
+share/man/de/man1/taktische-zeit.1.gz
 share/doc/taktische-zeit/copyright share/doc/taktische-zeit/changelog.gz
 share/metainfo/org.example.taktische_zeit.metainfo.xml"
 for size in 16 24 32 48 64 128 256 512; do
@@ -95,6 +96,17 @@ for key in Tab Space Return 'the X server refused a request'; do
     grep -q "$key" "$manual"
     check $? "a manual page that names $key" "not named"
 done
+# The German page, as man shows it in a UTF-8 locale, and found by man -L de.
+zcat "$prefix/share/man/de/man1/taktische-zeit.1.gz" >"$manual"
+grep -q '^\.SH BESCHREIBUNG' "$manual" && grep -q '^\.SH DIAGNOSE' "$manual"
+check $? "a German manual page, with BESCHREIBUNG and DIAGNOSE" "$(grep '^\.SH' "$manual")"
+found=$(mandoc -Tlint "$manual" 2>&1)
+check $? "a German manual page in which mandoc -Tlint finds nothing to remark" "$found"
+found=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww "$manual" 2>&1 >/dev/null)
+check "$([ -z "$found" ]; echo $?)" "a German manual page that groff renders without warnings" "$found"
+found=$(MANPATH=$prefix/share/man LC_ALL=C.UTF-8 man -L de -w taktische-zeit 2>&1)
+[ "$found" = "$prefix/share/man/de/man1/taktische-zeit.1.gz" ]
+check $? "man -L de taktische-zeit to show the German page" "man -L de -w: $found"
 rm -f "$manual"
 
 packages=$(mktemp -d)
@@ -136,7 +148,7 @@ if [ -n "$deb" ]; then
     # And the gate refuses a package that lintian only warns about: one without its manual page.
     unpacked=$packages/without-manual
     dpkg-deb -R "$deb" "$unpacked"
-    rm "$unpacked/usr/share/man/man1/taktische-zeit.1.gz"
+    rm -r "$unpacked/usr/share/man"
     sed -i '/taktische-zeit\.1\.gz/d' "$unpacked/DEBIAN/md5sums"
     dpkg-deb --root-owner-group -b "$unpacked" "$packages/without-manual.deb" >/dev/null
     found=$("$source_dir/scripts/lint-package" "$packages/without-manual.deb")
