@@ -20,9 +20,9 @@ std::uint64_t icon_memory_needed(PngHeader const& header, std::uint64_t file_byt
     // What stays: the file's bytes as the image's data, the photo image at 4 bytes a pixel, and
     // the icon property that wm iconphoto keeps, a C long for each pixel.
     Bytes const kept = file_bytes + pixels * 4 + (pixels + 2) * sizeof(long);
-    // What the clock's window, fonts and drawing take after the icon step: 2 MiB measured (of
-    // the 29 MiB of address space that the whole clock takes), with room to spare: four times
-    // that.
+    // What the clock's window, fonts and drawing take after the icon step, with room to spare.
+    // tests/icon_test.cpp holds the whole to its purpose: under `prlimit --as` at 56 MiB the good
+    // icon is given and a 2048x2047 one is refused, and the clock runs.
     Bytes const rest_of_the_clock = 8 << 20;
     Bytes const needed = block + lines + kept;
     // The allocator's own share, pages and headers.
