@@ -219,7 +219,8 @@ TEST(Confinement, ScriptsSentToTheRunningClockReachNoFurther)
 
     // The clock goes on: a new size, in a font FreeType opens now,
     auto fonts_before = outsider.send(face_fonts);
-    auto [width, height] = clock.opening_size();
+    // No structured binding: clang 14 cannot capture one.
+    int width = clock.opening_size().first, height = clock.opening_size().second;
     clock.move_and_resize(*window, width * 5 / 2, height * 2);
     EXPECT_TRUE(wait_until([&] { return outsider.send(face_fonts) != fonts_before; }))
         << fonts_before;
