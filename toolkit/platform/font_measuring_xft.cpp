@@ -4,11 +4,84 @@
 #include "toolkit/font.h"
 
 #include <X11/Xft/Xft.h>
+#include <algorithm>
 #include <optional>
 #include <tk.h>
 #include <vector>
 
 namespace tk {
+
+// fontconfig's choice of a face for a pattern, kept while the configuration that chose it is
+// the current one. Choosing weighs every font of the system (with 20,000 of them, 72 M
+// instructions, 99.7 % of a refresh); it gives the same face for the same pattern from the same
+// configuration. The configuration in use changes only when a program makes another one
+// current (FcConfigSetCurrent, FcInitReinitialize), not when font files come or go, so the
+// kept choice is the face that Tk, in the same configuration, would draw in. Only a few
+// patterns are kept, the most recent: a steady refresh asks for one, a resize for a few.
+class ChosenFaces {
+public:
+    ChosenFaces() = default;
+    ChosenFaces(ChosenFaces const&) = delete;
+    ChosenFaces& operator=(ChosenFaces const&) = delete;
+    ~ChosenFaces() { forget(); }
+
+    // The face for `pattern` (which this takes), a pattern of its own for the caller to own,
+    // or null when fontconfig has none.
+    FcPattern* choose(FcPattern* pattern)
+    {
+        FcConfig* current = FcConfigGetCurrent();
+        if (current != m_config) {
+            forget();
+            // Held, so that no other configuration takes its place in memory unseen.
+            m_config = FcConfigReference(current);
+        }
+        auto kept = std::find_if(m_choices.begin(), m_choices.end(),
+            [pattern](Choice const& choice) { return FcPatternEqual(choice.pattern, pattern); });
+        if (kept != m_choices.end()) {
+            FcPatternDestroy(pattern);
+            std::rotate(kept, kept + 1, m_choices.end());
+            return FcPatternDuplicate(m_choices.back().face);
+        }
+        FcResult result;
+        FcPattern* face = FcFontMatch(m_config, pattern, &result);
+        if (!face) {
+            FcPatternDestroy(pattern);
+            return nullptr;
+        }
+        if (m_choices.size() == kept_choices) {
+            FcPatternDestroy(m_choices.front().pattern);
+            FcPatternDestroy(m_choices.front().face);
+            m_choices.erase(m_choices.begin());
+        }
+        m_choices.push_back({ pattern, face });
+        return FcPatternDuplicate(face);
+    }
+
+private:
+    static constexpr std::size_t kept_choices = 8;
+    struct Choice {
+        FcPattern* pattern;
+        FcPattern* face;
+    };
+
+    void forget()
+    {
+        for (Choice const& choice : m_choices) {
+            FcPatternDestroy(choice.pattern);
+            FcPatternDestroy(choice.face);
+        }
+        m_choices.clear();
+        if (m_config)
+            FcConfigDestroy(m_config);
+        m_config = nullptr;
+    }
+
+    FcConfig* m_config = nullptr;
+    std::vector<Choice> m_choices;
+};
+
+// One for the process: the configuration is the process's too. (Tk runs on one thread.)
+static ChosenFaces chosen_faces;
 
 struct MeasuringFont::Face {
     Interp& interp;
@@ -58,9 +131,7 @@ static XftFont* open_first_face(Tk_Window window, std::string const& family, int
     XftDefaultSubstitute(display, Tk_ScreenNumber(window), pattern);
     // The best match, the first that sorting would give, prepared for rendering with the
     // pattern as Tk prepares it.
-    FcResult result;
-    FcPattern* face = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* face = chosen_faces.choose(pattern);
     if (!face)
         return nullptr;
     // On success the font owns the pattern.
