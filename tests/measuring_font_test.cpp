@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -53,5 +54,45 @@ INSTANTIATE_TEST_SUITE_P(Faces, MeasuringFont, testing::ValuesIn(measured_famili
         std::erase_if(name, [](unsigned char c) { return !std::isalnum(c); });
         return name;
     });
+
+// The face chosen for a description is kept from one font to the next only while the
+// configuration that chose it is the current one. In another configuration with the same rules,
+// which asks for the same face in the same words, but without the family that "Courier" was,
+// the measuring font measures in the face the toolkit draws in there.
+TEST(MeasuringFontConfiguration, FollowsTheCurrentConfiguration)
+{
+    tk::Interp interp { "taktische-zeit" };
+    std::string const line = "312359decZ24";
+    int before = tk::MeasuringFont(interp, "Courier", 40).measure(line);
+    FcPattern* courier = FcNameParse(reinterpret_cast<FcChar8 const*>("Courier"));
+    FcConfigSubstitute(nullptr, courier, FcMatchPattern);
+    FcDefaultSubstitute(courier);
+    FcResult result;
+    FcPattern* face = FcFontMatch(nullptr, courier, &result);
+    ASSERT_TRUE(face);
+    FcChar8* family = nullptr;
+    ASSERT_EQ(FcPatternGetString(face, FC_FAMILY, 0, &family), FcResultMatch);
+    std::string const without_it
+        = std::string("<fontconfig><selectfont><rejectfont><pattern><patelt name=\"family\">")
+        + "<string>" + reinterpret_cast<char const*>(family)
+        + "</string></patelt></pattern></rejectfont></selectfont></fontconfig>";
+    FcPatternDestroy(face);
+    FcPatternDestroy(courier);
+
+    FcConfig* first = FcConfigReference(nullptr);
+    FcConfig* other = FcConfigCreate();
+    ASSERT_TRUE(FcConfigParseAndLoad(other, nullptr, FcTrue));
+    ASSERT_TRUE(FcConfigParseAndLoadFromMemory(
+        other, reinterpret_cast<FcChar8 const*>(without_it.c_str()), FcTrue));
+    ASSERT_TRUE(FcConfigBuildFonts(other));
+    ASSERT_TRUE(FcConfigSetCurrent(other));
+    int after = tk::MeasuringFont(interp, "Courier", 40).measure(line);
+    int toolkits = tk::Font(interp, tk::Obj::list({ "Courier", 40 })).measure(line);
+    FcConfigSetCurrent(first);
+    FcConfigDestroy(first);
+    FcConfigDestroy(other);
+    EXPECT_NE(after, before) << "measured in the face of the configuration before";
+    EXPECT_EQ(after, toolkits);
+}
 
 }
