@@ -25,8 +25,9 @@ public:
     ChosenFaces& operator=(ChosenFaces const&) = delete;
     ~ChosenFaces() { forget(); }
 
-    // The face for `pattern` (which this takes), a pattern of its own for the caller to own,
-    // or null when fontconfig has none.
+    // The face for `pattern` (which this takes), with a reference of its own for the caller
+    // (XftFontOpenPattern takes it, and changes nothing of the face), or null when fontconfig
+    // has none.
     FcPattern* choose(FcPattern* pattern)
     {
         FcConfig* current = FcConfigGetCurrent();
@@ -35,26 +36,28 @@ public:
             // Held, so that no other configuration takes its place in memory unseen.
             m_config = FcConfigReference(current);
         }
+        // The most recent first: a steady refresh finds its pattern at the first comparison.
         auto kept = std::find_if(m_choices.begin(), m_choices.end(),
             [pattern](Choice const& choice) { return FcPatternEqual(choice.pattern, pattern); });
         if (kept != m_choices.end()) {
             FcPatternDestroy(pattern);
-            std::rotate(kept, kept + 1, m_choices.end());
-            return FcPatternDuplicate(m_choices.back().face);
+            std::rotate(m_choices.begin(), kept, kept + 1);
+        } else {
+            FcResult result;
+            FcPattern* face = FcFontMatch(m_config, pattern, &result);
+            if (!face) {
+                FcPatternDestroy(pattern);
+                return nullptr;
+            }
+            if (m_choices.size() == kept_choices) {
+                FcPatternDestroy(m_choices.back().pattern);
+                FcPatternDestroy(m_choices.back().face);
+                m_choices.pop_back();
+            }
+            m_choices.insert(m_choices.begin(), { pattern, face });
         }
-        FcResult result;
-        FcPattern* face = FcFontMatch(m_config, pattern, &result);
-        if (!face) {
-            FcPatternDestroy(pattern);
-            return nullptr;
-        }
-        if (m_choices.size() == kept_choices) {
-            FcPatternDestroy(m_choices.front().pattern);
-            FcPatternDestroy(m_choices.front().face);
-            m_choices.erase(m_choices.begin());
-        }
-        m_choices.push_back({ pattern, face });
-        return FcPatternDuplicate(face);
+        FcPatternReference(m_choices.front().face);
+        return m_choices.front().face;
     }
 
 private:
