@@ -230,6 +230,27 @@ TEST(HostileInput, TheEnvironmentNamesNoOtherLibraries)
     fs::remove_all(folder);
 }
 
+// A FIFO where Xlib looks for the user's table of compose sequences (~/.XCompose), which it
+// reads as Tk opens the display: the clock, which takes no text, has it read none, and its
+// window shows as ever.
+TEST(HostileInput, AFifoForTheUsersComposeTableGoesUnread)
+{
+    fs::path home
+        = fs::temp_directory_path() / ("taktische-zeit-compose-" + std::to_string(getpid()));
+    fs::create_directories(home);
+    ASSERT_EQ(mkfifo((home / ".XCompose").c_str(), 0600), 0);
+    std::string const own_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    {
+        RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+        setenv("HOME", own_home.c_str(), 1);
+        auto window = clock.wait_for_window();
+        ASSERT_TRUE(window) << "the clock waits on the FIFO; " << clock.errors();
+        EXPECT_EQ(clock.close(*window), 0);
+    }
+    fs::remove_all(home);
+}
+
 // A FIFO where Tk and Xlib look for the user's X resources (~/.Xdefaults, as the display holds
 // none): the clock says so and ends, where it waited for good before its window showed.
 TEST(HostileInput, AFifoForTheUsersResourcesEndsTheClockWithAMessage)
