@@ -59,6 +59,20 @@ TEST_F(IconFile, ReadsUpToItsBoundAndNotOneByteMore)
         "couldn't read \"" + over.string() + "\": larger than an icon can be (16 MiB)");
 }
 
+// The size a file claims may be less than it holds, as for the files of /proc, whose size is
+// 0: it is read to its end, and refused when what it holds is over the bound, never cut off at
+// the bound.
+TEST_F(IconFile, ReadsToTheEndWhateverSizeTheFileClaims)
+{
+    fs::path const maps = "/proc/self/maps";
+    ASSERT_LT(fs::file_size(maps), 100u);
+    std::string const whole = resources::read_regular_file(maps, 1 << 20);
+    EXPECT_GT(whole.size(), 100u);
+    EXPECT_EQ(whole.back(), '\n');
+    EXPECT_EQ(refusal(maps, 100),
+        "couldn't read \"" + maps.string() + "\": larger than an icon can be (100 bytes)");
+}
+
 TEST_F(IconFile, TellsTheBoundInItsOwnUnit)
 {
     struct Case {
