@@ -196,6 +196,7 @@ TEST_F(ClockStep, ANewMinuteRepaintsTheBandUnderThePiecesThatChangedOnly)
     auto after = texts();
     // The pieces whose text changed, from the first to the last: the minutes at least.
     int from = eval_int({ "winfo", "width", canvas }), to = 0;
+    int top = eval_int({ "winfo", "height", canvas }), bottom = 0;
     for (size_t i = 0; i < after.size(); ++i) {
         if (after[i] == before[i])
             continue;
@@ -204,6 +205,8 @@ TEST_F(ClockStep, ANewMinuteRepaintsTheBandUnderThePiecesThatChangedOnly)
         box >> x1 >> y1 >> x2 >> y2;
         from = std::min(from, x1);
         to = std::max(to, x2);
+        top = std::min(top, y1);
+        bottom = std::max(bottom, y2);
     }
     std::istringstream area(eval({ canvas, "coords", "repaint_area" }));
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -214,4 +217,11 @@ TEST_F(ClockStep, ANewMinuteRepaintsTheBandUnderThePiecesThatChangedOnly)
     EXPECT_GE(x2, to);
     EXPECT_GE(x1, from - spare);
     EXPECT_LE(x2, to + spare);
+    // And about a quarter of a line above and below them, for the glyphs of faces that reach
+    // beyond their line (such as URW's), but not the whole height.
+    int line = bottom - top;
+    EXPECT_LE(y1, top - line / 5);
+    EXPECT_GE(y2, bottom + line / 5);
+    EXPECT_GE(y1, top - line / 2);
+    EXPECT_LE(y2, bottom + line / 2);
 }
