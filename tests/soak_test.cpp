@@ -5,6 +5,8 @@
 #include "support/font_sorts.h"
 
 #include <fstream>
+#include <iostream>
+#include <string>
 #include <unistd.h>
 
 using namespace std::chrono;
@@ -16,6 +18,17 @@ long resident_bytes()
     long pages_total = 0, pages_resident = 0;
     std::ifstream("/proc/self/statm") >> pages_total >> pages_resident;
     return pages_resident * sysconf(_SC_PAGESIZE);
+}
+
+// What of it the process allocated, without the pages of the files it maps (the fonts' files).
+long allocated_resident_bytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("RssAnon:", 0) == 0)
+            return std::stol(line.substr(8)) * 1024;
+    }
+    return 0;
 }
 
 class Soak : public ClockFixture {
@@ -72,6 +85,29 @@ TEST_F(Soak, ThousandsOfRedrawsLeaveNothingBehind)
     int before = redraws;
     EXPECT_TRUE(pump_until([&] { return redraws > before; }, milliseconds(1500)));
     EXPECT_EQ(face_text(), "141005marA26");
+}
+
+// Hundreds of sizes, each new to the run: every font that their redraws open, to try a size or
+// to show it, is closed again. (Xft keeps a few fonts closed of late, and their glyphs up to a
+// bound, for their next use.)
+TEST_F(Soak, HundredsOfNewSizesLeaveNoFontOpen)
+{
+#ifdef SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers' allocator keeps freed memory in quarantine";
+#endif
+    choose_zone("A");
+    // Warm-up at the largest sizes, whose glyphs fill Xft's bounded cache of them.
+    for (int width = 4000; width > 3400; width -= 20)
+        resize(width, width / 3);
+    long const warm = allocated_resident_bytes();
+    int const opened = xft_fonts_opened();
+    for (int width = 3400; width > 400; width -= 6)
+        resize(width, width / 3);
+    long const grown = allocated_resident_bytes() - warm;
+    std::cout << xft_fonts_opened() - opened << " fonts opened, resident memory grew by "
+              << grown / 1024 << " KiB\n";
+    EXPECT_GT(xft_fonts_opened() - opened, 300);
+    EXPECT_LE(grown, 1L << 20) << "resident memory grew by " << grown << " bytes";
 }
 
 }
