@@ -157,28 +157,35 @@ if [ -n "$deb" ]; then
     check $? "the lintian gate to refuse a package with a warning (no-manual-page)" \
         "status $code: $found"
 fi
-# Reproducible: the package made from the same sources twice, in two folders and at two
-# times, with SOURCE_DATE_EPOCH from the last commit as scripts/package sets it, has the same
-# bytes, and no path of either folder is in it.
+# Reproducible: the package made twice as the release is made, by scripts/package, from the
+# same sources in two folders and at two times, has the same bytes, and no path of either folder
+# is in it. scripts/package takes its SOURCE_DATE_EPOCH from the last commit: none is given here.
 if commit_time=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null); then
-    # make_package FOLDER: copies the sources into FOLDER and makes the package there.
+    # make_package FOLDER: the sources as they are, committed at the time of the last commit in
+    # a repository of their own in FOLDER/sources, and the package made there.
     make_package() {
         mkdir -p "$1/sources"
         (cd "$source_dir" && git ls-files -z | xargs -0 cp --parents -t "$1/sources")
-        (cd "$1" && export SOURCE_DATE_EPOCH="$commit_time" &&
-            cmake -S sources -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-                -DTAKTISCHE_ZEIT_BENCHMARKS=OFF -DTAKTISCHE_ZEIT_TK="$tk_version" &&
-            cmake --build build --parallel 4 && cd build && cpack -G DEB) >"$1.log" 2>&1
+        (cd "$1/sources" && git init -q && git add -A &&
+            GIT_AUTHOR_DATE="@$commit_time" GIT_COMMITTER_DATE="@$commit_time" \
+                git -c user.name=package_test -c user.email=package_test@localhost \
+                commit -q -m sources &&
+            env -u SOURCE_DATE_EPOCH TAKTISCHE_ZEIT_TK="$tk_version" scripts/package) \
+            >"$1.log" 2>&1
+        made=$?
+        deb=$(find "$1/sources/build" -maxdepth 2 -name 'taktische-zeit_*.deb')
+        return $made
     }
     first=$packages/first second="$packages/second/in a deeper folder"
     make_package "$first"
-    check $? "the package built in $first" "$(tail -n 20 "$first.log")"
+    check $? "scripts/package to make the package in $first" "$(tail -n 20 "$first.log")"
+    first_deb=$deb
     sleep 1
     make_package "$second"
-    check $? "the package built in $second" "$(tail -n 20 "$second.log")"
-    found=$(cmp "$first"/build/taktische-zeit_*.deb "$second"/build/taktische-zeit_*.deb 2>&1)
+    check $? "scripts/package to make the package in $second" "$(tail -n 20 "$second.log")"
+    found=$(cmp "$first_deb" "$deb" 2>&1)
     check $? "the same bytes from two builds in two folders" "$found"
-    dpkg-deb -R "$second"/build/taktische-zeit_*.deb "$packages/contents"
+    dpkg-deb -R "$deb" "$packages/contents"
     found=$(grep -rl -e "$packages" -e "$source_dir" "$packages/contents")
     check "$([ -z "$found" ]; echo $?)" "no build folder named in the package" "in: $found"
 else
