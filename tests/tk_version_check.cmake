@@ -1,15 +1,23 @@
 # Configuring accepts Tcl and Tk 8.6 or 9.0 as a pair of the version TAKTISCHE_ZEIT_TK asks
 # for, links that one Tcl and no other, and stops with a clear message on anything else. Each
-# case configures the project with pkg-config seeing only the files the case names, and without
-# the tests, which leaves the benchmarks out too (their libraries are not among those files).
-# With the tests, configuring names the Debian packages of the tests' libraries it lacks.
+# case configures with pkg-config seeing only the files the case names. The cases of Tcl and Tk
+# configure the build's lookup of them alone (cmake/tcl_tk.cmake, in a project of its own that
+# includes it as the top CMakeLists.txt does, and looks for no compiler). The last configures the
+# whole project with the tests, and so names the Debian packages of the tests' libraries it
+# lacks.
 #
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -P tk_version_check.cmake
 
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 set(failures 0)
-set(testing OFF)
+set(project ${WORK_DIR}/tcl_tk_lookup)
+file(WRITE ${project}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)
+project(tcl_tk_lookup LANGUAGES NONE)
+find_package(PkgConfig REQUIRED)
+include(${SOURCE_DIR}/cmake/tcl_tk.cmake)
+")
+set(options "")
 
 # `asked` is the TAKTISCHE_ZEIT_TK given ("" for none), `expected` either "links LIBRARY" (the
 # one Tcl library the program must link) or "refuses PATTERN" (what the message must say), and
@@ -47,8 +55,7 @@ function(check_case case asked expected)
         set(choice -DTAKTISCHE_ZEIT_TK=${asked})
     endif()
     execute_process(
-        COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${directory}/build -DBUILD_TESTING=${testing}
-            ${choice}
+        COMMAND ${CMAKE_COMMAND} -S ${project} -B ${directory}/build ${options} ${choice}
         RESULT_VARIABLE configured OUTPUT_VARIABLE log ERROR_VARIABLE log)
     string(REGEX REPLACE "[ \n]+" " " said "${log}")
 
@@ -106,7 +113,8 @@ check_case(none_installed 9.0 "refuses finds neither tcl9.0 nor tcl" "tk9.0|9.0.
 check_case(tk_naming_another_tcl 9.0 "refuses links the Tcl library tcl8.6"
     "tcl9.0|9.0.1" "tk9.0|9.0.1||-ltcl9tk9.0 -ltcl8.6")
 
-set(testing ON)
+set(project ${SOURCE_DIR})
+set(options -DBUILD_TESTING=ON)
 check_case(tests_without_their_libraries "" "refuses sudo apt-get install libxdamage-dev libxtst-dev"
     "tcl8.6|8.6.13" "tk8.6|8.6.13|tcl >= 8.6")
 
