@@ -2,7 +2,8 @@
 # The README and the pages in docs/ name what exists: every repository path in backticks or in a
 # code block is a file or folder of the repository (a command under scripts/, a name without an
 # extension, an executable one), and every relative Markdown link reaches a file, and its
-# #anchor a heading of that page.
+# #anchor a heading of that page. The README's line that installs the packages names those of
+# scripts/common.sh.
 # Paths under build/ and installed paths (bin/, share/, /usr/...) are not the repository's.
 #
 #   sh docs_test.sh SOURCE_DIR
@@ -154,3 +155,27 @@ EOF
 )
 
 awk "$program" README.md docs/*.md
+status=$?
+
+# The README's command that installs what building and testing need names the packages of
+# build_packages and test_packages in scripts/common.sh, no more and no fewer.
+readme_packages=$(awk '/^sudo apt-get install --no-install-recommends /, !/\\$/' README.md |
+    tr -d "\\\\" | tr ' ' '\n' | grep -v -x -e '' -e sudo -e apt-get -e install \
+    -e --no-install-recommends | sort)
+# shellcheck disable=SC2016 # expanded by the bash that sources scripts/common.sh
+listed_packages=$(env -u TAKTISCHE_ZEIT_TK bash -c \
+    '. scripts/common.sh && printf "%s\n" "${build_packages[@]}" "${test_packages[@]}"' | sort)
+# only_in FIRST SECOND: the lines of FIRST that SECOND has not, on one line.
+only_in() {
+    printf '%s\n' "$1" | grep -v -x -F -e "$2" | tr '\n' ' '
+}
+if [ -z "$readme_packages" ]; then
+    echo "README.md: no line 'sudo apt-get install --no-install-recommends ...'"
+    status=1
+elif [ "$readme_packages" != "$listed_packages" ]; then
+    echo "README.md: its apt-get install line and scripts/common.sh's packages differ:"
+    echo "  only in README.md: $(only_in "$readme_packages" "$listed_packages")"
+    echo "  only in scripts/common.sh: $(only_in "$listed_packages" "$readme_packages")"
+    status=1
+fi
+exit $status
