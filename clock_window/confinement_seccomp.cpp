@@ -19,6 +19,10 @@
 #include <string>
 #include <sys/prctl.h>
 
+#ifdef TAKTISCHE_ZEIT_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace clock_window {
 
 namespace {
@@ -117,11 +121,16 @@ void confine_the_running_clock()
     // No program, no process. A new thread is a clone with CLONE_THREAD (the flags are the first
     // argument, as on every architecture the clock is built for but s390).
     filter.refuse({ "execve", "execveat", "fork", "vfork" });
-#ifdef TAKTISCHE_ZEIT_LEAK_CHECK_AT_EXIT
-    // The sanitizer build only: LeakSanitizer's check at exit stops the threads through a tracer
-    // that shares the memory, made by a clone with CLONE_VM and CLONE_UNTRACED but without
-    // CLONE_THREAD, which traces them with ptrace. Those two are let through; a fork (no
-    // CLONE_VM), vfork and posix_spawn (no CLONE_UNTRACED) are still refused.
+#ifdef TAKTISCHE_ZEIT_SANITIZED
+    // The sanitizer build only. Its runtime names a report's functions through a symbolizer,
+    // which clang's starts as a program of its own (llvm-symbolizer) on first use: started now,
+    // it stays and answers through its pipes. LeakSanitizer's check at exit stops the threads
+    // through a tracer that shares the memory, made by a clone with CLONE_VM and CLONE_UNTRACED
+    // but without CLONE_THREAD, which traces them with ptrace. Those two are let through; a fork
+    // (no CLONE_VM), vfork and posix_spawn (no CLONE_UNTRACED) are still refused.
+    char name[64];
+    __sanitizer_symbolize_pc(
+        reinterpret_cast<void*>(&confine_the_running_clock), "%f", name, sizeof name);
     filter.refuse_without("clone", 0, CLONE_THREAD | CLONE_VM);
     filter.refuse_without("clone", 0, CLONE_THREAD | CLONE_UNTRACED);
 #else
