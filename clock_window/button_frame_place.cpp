@@ -3,6 +3,7 @@
 #include "clock_window/look.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace clock_window {
@@ -28,12 +29,14 @@ void ButtonFramePlace::place()
 {
     if (!m_placed)
         return;
-    int window_height = m_interp.eval_int({ "winfo", "height", m_canvas });
-    int frame_height = m_interp.eval_int({ "winfo", "reqheight", m_frame });
+    // In more bits than Tk's distances, which may be any int.
+    long long window_height = m_interp.eval_int({ "winfo", "height", m_canvas });
+    long long frame_height = m_interp.eval_int({ "winfo", "reqheight", m_frame });
     // Where the placer puts the frame's bottom, rounded as it rounds.
-    int centre = static_cast<int>(std::lround(look::buttons_place.rely * window_height));
-    int bottom = centre - frame_height / 2 + frame_height;
-    int rise = std::max(0, bottom - (window_height - m_margin));
+    long long centre = std::llround(look::buttons_place.rely * static_cast<double>(window_height));
+    long long bottom = centre - frame_height / 2 + frame_height;
+    int rise = static_cast<int>(
+        std::clamp(bottom - (window_height - m_margin), 0LL, static_cast<long long>(INT_MAX)));
     if (rise != m_rise)
         m_interp.eval({ "place", "configure", m_frame, "-y", -rise });
     m_rise = rise;

@@ -1,6 +1,7 @@
 #include "clock_window/defended_toolkit.h"
 
 #include "clock_window/built_in_widget_options.h"
+#include "clock_window/pixels_per_point.h"
 #include "clock_window/release.h"
 #include "toolkit/x_resource_files.h"
 
@@ -53,6 +54,9 @@ static char const* prepare_to_open_display()
 DefendedToolkit::DefendedToolkit(bool answer_send)
     : interp(prepare_to_open_display(), "Taktische-Zeit")
 {
+    // One density for Tk's points and the font library's, before either makes a font, so that
+    // the window grows with its text.
+    font_pixels_per_point(interp);
     // Before the window is shown: without its command, Tk takes the program's name off the
     // display's list of interpreters and answers no send. (Tk may have no send at all.)
     if (!answer_send && !interp.eval({ "info", "commands", "send" }).text().empty())

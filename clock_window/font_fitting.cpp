@@ -13,7 +13,8 @@ int guessed_font_size(int width, int height, std::size_t characters, double pixe
     double advance = std::floor(width / static_cast<double>(std::max<std::size_t>(characters, 1)));
     double by_width = (advance + 0.5) / look::advance_per_pixel_size;
     double by_height = (height - 0.5) / look::linespace_per_pixel_size;
-    return static_cast<int>(std::min(by_width, by_height) / pixels_per_point);
+    double guess = std::min(by_width, by_height) / pixels_per_point;
+    return guess > 0 ? static_cast<int>(std::min(guess, 1e6)) : 0;
 }
 
 // Xft sends each glyph as one request of a byte a pixel, and X servers take up to 16 MiB: a glyph

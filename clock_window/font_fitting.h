@@ -15,7 +15,8 @@ struct TextExtent {
 using MeasureAt = std::function<TextExtent(int size)>;
 
 // A first guess, made without any font, of the size at which a line of `characters` in a
-// Courier-like face fills `width` by `height` pixels, with the font library's pixels per point.
+// Courier-like face fills `width` by `height` pixels, with the font library's pixels per point:
+// from 0 to a million, whatever the density.
 int guessed_font_size(int width, int height, std::size_t characters, double pixels_per_point);
 
 // The largest size worth trying in a room `height` pixels high: twice that many points, and no

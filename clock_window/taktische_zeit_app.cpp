@@ -1,6 +1,7 @@
 #include "clock_window/taktische_zeit_app.h"
 
 #include "clock_window/look.h"
+#include "clock_window/pixels_per_point.h"
 #include "clock_window/refresh_delay.h"
 #include "clock_window/release.h"
 #include "tactical_time/tactical_time.h"
@@ -29,10 +30,11 @@ static void place(tk::Interp& interp, std::string const& widget, look::Place whe
 }
 
 // Grown with Tk's points, as its fonts and buttons are, so that the selection looks the same at
-// any density; never larger than the screen, whatever density it claims.
+// any density; never larger than the screen, whatever density it claims. (For a clock made
+// without the start's defences, as in a test, this is the call that sets the density.)
 std::string TaktischeZeitApp::initial_geometry()
 {
-    double scale = std::max(1.0, interp.to_double(interp.eval({ "tk", "scaling" })));
+    double scale = std::max(1.0, font_pixels_per_point(interp));
     double screen_width = interp.eval_int({ "winfo", "screenwidth", root });
     double screen_height = interp.eval_int({ "winfo", "screenheight", root });
     scale = std::min(

@@ -1,8 +1,10 @@
 #include "clock_window/font_fitting.h"
 #include "support/one_by_one_fitting.h"
+#include "toolkit/font_library_density.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using clock_window::TextExtent;
 
@@ -203,6 +205,50 @@ TEST(FontFitting, TheLargestSizeWorthTryingLiesAboveAnyAnswer)
     EXPECT_GT(clock_window::largest_font_size(24, 2160, 0.0), 24) << "a screen of no size";
     for (int height : { 40, 267, 2160 })
         EXPECT_GT(largest(height), one_by_one::fitted_font_size(24, 100000, height, uneven_font));
+}
+
+// Densities of no display, as the user's X resources or a screen of no size may give them: the
+// clock takes the nearest that displays have, and 96 dots per inch for one that is no positive
+// number.
+TEST(FontDensity, BoundedToWhatDisplaysHave)
+{
+    struct Case {
+        double asked;
+        int width, height;
+        double used;
+    };
+    double const inf = std::numeric_limits<double>::infinity();
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    Case const cases[] = {
+        { 96.0 / 72, 3840, 2160, 96.0 / 72 },
+        { 2.0, 3840, 2160, 2.0 },
+        { 1000 * 96.0 / 72, 3840, 2160, 6.4 }, // as much as leaves 600 points across
+        { 1000 * 96.0 / 72, 7680, 4320, 480.0 / 72 },
+        { 1e308, 1280, 800, 1280 / 600.0 },
+        { inf, 1280, 800, 1280 / 600.0 },
+        { 4.0, 1920, 400, 2.0 }, // 200 points high
+        { 1e-300 / 72, 3840, 2160, 48.0 / 72 },
+        { 0.0001 * 96 / 72, 3840, 2160, 48.0 / 72 },
+        { 96.0 / 72, 1, 1, 48.0 / 72 },
+        { 0, 3840, 2160, 96.0 / 72 },
+        { -96.0 / 72, 3840, 2160, 96.0 / 72 },
+        { nan, 3840, 2160, 96.0 / 72 },
+    };
+    for (auto const& c : cases) {
+        double used = tk::bounded_pixels_per_point(c.asked, c.width, c.height, 600, 200);
+        EXPECT_DOUBLE_EQ(used, c.used) << c.asked << " on " << c.width << 'x' << c.height;
+    }
+}
+
+// The first guess is a size, from none to a million points, whatever density it is given.
+TEST(FontFitting, FirstGuessIsASizeAtAnyDensity)
+{
+    for (double density : { 1e-300, 1e-3, 0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
+             std::numeric_limits<double>::infinity() }) {
+        int guess = clock_window::guessed_font_size(65535, 65535, 12, density);
+        EXPECT_GE(guess, 0) << density;
+        EXPECT_LE(guess, 1'000'000) << density;
+    }
 }
 
 }

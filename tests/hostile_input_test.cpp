@@ -3,7 +3,9 @@
 // refuses, or a window to embed it in, and a font density set apart from the screen's.
 
 #include "support/running_program.h"
+#include "support/window_pixels.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -274,4 +276,103 @@ TEST(HostileInput, AFifoForTheUsersResourcesEndsTheClockWithAMessage)
             << clock.errors();
     }
     fs::remove_all(home);
+}
+
+namespace {
+
+// Whether the clock has written no line of its own and the sanitizers none of undefined
+// behaviour. (Under the seccomp filter the sanitizer build's runtime may say it cannot fork.)
+bool says_nothing(RunningProgram& clock)
+{
+    std::string errors = clock.errors();
+    return errors.find("taktische-zeit:") == std::string::npos
+        && errors.find("runtime error") == std::string::npos;
+}
+
+// Waits until the zone buttons show their captions, Helvetica at 12 points, of which capitals
+// are 8.6 points high: at least 6 points' worth of rows of each button's face hold dark pixels
+// of text between its light ones. (The server shows the face's colour before Tk draws the
+// button.)
+bool captions_show(RunningProgram& clock, RunningProgram::Window window, double pixels_per_point)
+{
+    auto [width, height] = clock.opening_size();
+    auto face = [](unsigned long pixel) { return pixel == 0xd9d9d9 || pixel == 0xececec; };
+    auto dark = [](unsigned long pixel) { return (pixel & 0xff) < 0x60; };
+    for (auto deadline = steady_clock::now() + seconds(10); steady_clock::now() < deadline;) {
+        auto pixels = window_pixels(clock.display(), window, 0, 0, width, height);
+        int rows_with_text = 0;
+        for (int y = 0; y < height && pixels.size() == std::size_t(width) * height; ++y) {
+            auto row = pixels.begin() + std::ptrdiff_t(y) * width;
+            auto first = std::find_if(row, row + width, face);
+            auto last = std::find_if(
+                std::make_reverse_iterator(row + width), std::make_reverse_iterator(row), face)
+                            .base();
+            rows_with_text += first < last && std::any_of(first, last, dark);
+        }
+        if (rows_with_text >= 3 * 6 * pixels_per_point)
+            return true;
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    return false;
+}
+
+}
+
+// Densities of no display in the user's X resources for the font library. The clock takes the
+// nearest that displays have, or the screen's for one that is no positive number, and Xft
+// draws at the same: the window opens at that density, its buttons show captions, and the
+// face shows. On this test's screen (3840×2160, 96 dpi) the densest is 6.4 pixels per
+// point, which leaves the screen 600 points across.
+TEST(HostileInput, AFontDensityOfNoDisplayIsBoundedToOneThatDisplaysHave)
+{
+    struct Case {
+        char const* resources;
+        double pixels_per_point;
+    };
+    Case const cases[] = {
+        { "Xft.scale: 1000", 6.4 }, // aborted: "Cannot find a usable font"
+        { "Xft.dpi: 100000", 6.4 },
+        { "Xft.dpi: inf", 6.4 },
+        { "Xft.dpi: 1e308", 6.4 },
+        { "Xft.dpi: 1e-300", 48.0 / 72 },
+        { "Xft.scale: 0.0001", 48.0 / 72 },
+        { "Xft.dpi: nan", 96.0 / 72 },
+        { "Xft.dpi: -96", 96.0 / 72 },
+        { "Xft.dpi: 0", 96.0 / 72 },
+        { "Xft.scale: -1", 96.0 / 72 },
+        { "Xft.dpi: 144\nXft.scale: 1.5", 3 },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.resources);
+        DisplayResources resources(std::string(c.resources) + "\n");
+        RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+        clock.expect_density(c.pixels_per_point);
+        auto window = clock.wait_for_window();
+        if (!window) {
+            ADD_FAILURE() << "no window of " << clock.opening_size().first << 'x'
+                          << clock.opening_size().second << ": " << clock.errors();
+            continue;
+        }
+        EXPECT_TRUE(captions_show(clock, *window, c.pixels_per_point));
+        clock.click_zone_b(*window);
+        EXPECT_TRUE(clock.wait_for_clock_face(*window)) << clock.errors();
+        EXPECT_EQ(clock.close(*window), 0);
+        EXPECT_TRUE(says_nothing(clock)) << clock.errors();
+    }
+}
+
+// A screen that reports no size in millimetres (Xvfb's of 1×1 pixels): Tk's points were of no
+// size, `winfo pixels . 2p` gave INT_MIN, and placing the zone buttons overflowed. Run on such a
+// screen only (TEST_SCREEN=1x1x24).
+TEST(HostileInput, AScreenOfNoSizeLeavesTheClockRunning)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    int millimetres = DisplayHeightMM(display, DefaultScreen(display));
+    XCloseDisplay(display);
+    if (millimetres != 0)
+        GTEST_SKIP() << "the screen has a size";
+    RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+    EXPECT_TRUE(stays_running(clock, milliseconds(2000))) << clock.errors();
+    EXPECT_TRUE(says_nothing(clock)) << clock.errors();
 }

@@ -2,7 +2,6 @@
 
 #include "toolkit/entry_from_c.h"
 #include "toolkit/event_notifier.h"
-#include "toolkit/font_library_density.h"
 
 #include <cstdlib>
 #include <exception>
@@ -42,11 +41,6 @@ Interp::Interp(char const* program_name, char const* class_name)
     // Before the window first shows, when Tk hands the class to the window manager.
     if (class_name)
         Tk_SetClass(Tk_MainWindow(m_interp), class_name);
-    // Tk sizes windows in its points and the font library draws text in its own: where the
-    // user's resources give the library a density apart from the screen's, Tk's points follow
-    // it, so that windows grow with their text.
-    if (auto pixels = font_library_pixels_per_point(*this))
-        eval({ "tk", "scaling", *pixels });
 }
 
 Interp::~Interp()

@@ -1,8 +1,10 @@
 #include "support/running_program.h"
 
+#include "clock_window/look.h"
 #include "clock_window/release.h"
 #include "support/file_contents.h"
 #include "support/window_pixels.h"
+#include "toolkit/font_library_density.h"
 
 #include <X11/Xlib.h>
 
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -63,12 +66,21 @@ RunningProgram::RunningProgram(std::filesystem::path const& program,
 {
     if (!m_display)
         throw std::runtime_error("no X display for the test");
-    // 600×200 grown by the points-to-pixels factor that Tk reads off the screen, when above 1.
-    double pixels_per_point = 25.4 / 72 * DisplayWidth(m_display, DefaultScreen(m_display))
-        / DisplayWidthMM(m_display, DefaultScreen(m_display));
-    double scale = std::max(1.0, pixels_per_point);
-    m_opening_size = { static_cast<int>(std::lround(600 * scale)),
-        static_cast<int>(std::lround(200 * scale)) };
+    // The program's windows may go at any moment, as when it ends: the test's requests for
+    // them then fail, which is no error of the test's.
+    XSetErrorHandler([](Display*, XErrorEvent* error) {
+        if (error->error_code != BadWindow && error->error_code != BadDrawable
+            && error->error_code != BadMatch) {
+            char text[256] {};
+            XGetErrorText(error->display, error->error_code, text, sizeof text);
+            std::fprintf(stderr, "X error in the test: %s\n", text);
+            std::abort();
+        }
+        return 0;
+    });
+    // The screen's density, as Tk reads it off the screen's width.
+    int screen = DefaultScreen(m_display);
+    expect_density(25.4 / 72 * DisplayWidth(m_display, screen) / DisplayWidthMM(m_display, screen));
     auto temporary_file = [](std::filesystem::path& path) {
         std::string name
             = (std::filesystem::temp_directory_path() / "taktische-zeit-test-XXXXXX").string();
@@ -97,6 +109,18 @@ RunningProgram::RunningProgram(std::filesystem::path const& program,
     }
     ::close(output);
     ::close(errors);
+}
+
+void RunningProgram::expect_density(double pixels_per_point)
+{
+    // 600×200 grown by the density, when above 1, on a screen that holds it.
+    namespace look = clock_window::look;
+    int screen = DefaultScreen(m_display);
+    double scale = std::max(1.0,
+        tk::bounded_pixels_per_point(pixels_per_point, DisplayWidth(m_display, screen),
+            DisplayHeight(m_display, screen), look::window_width, look::window_height));
+    m_opening_size = { static_cast<int>(std::lround(look::window_width * scale)),
+        static_cast<int>(std::lround(look::window_height * scale)) };
 }
 
 RunningProgram::~RunningProgram()

@@ -59,8 +59,11 @@ public:
     void click(Window window, int x, int y);
     // Clicks the zone button B of the selection screen in a window of the opening size.
     void click_zone_b(Window window);
-    // The size the clock's window opens at on this display.
+    // The size the clock's window opens at on this display, at the screen's density unless
+    // the test expects another (as the font library's, given in pixels per point, that the
+    // user's X resources set), bounded as the clock bounds it.
     std::pair<int, int> opening_size() const { return m_opening_size; }
+    void expect_density(double pixels_per_point);
     // Waits until the window shows lime and yellow, as the running clock face does.
     bool wait_for_clock_face(Window window);
 

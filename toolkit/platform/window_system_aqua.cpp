@@ -22,9 +22,14 @@ std::vector<std::string> x_resource_files()
     return {};
 }
 
-std::optional<double> font_library_pixels_per_point(Interp&)
+double font_pixels_per_point(Interp& interp, double room_width, double room_height)
 {
-    return std::nullopt;
+    // Tk draws a point as the screen's pixels per point; nothing sets it apart.
+    double pixels = interp.eval_int({ "winfo", "screenheight", "." });
+    double millimetres = interp.eval_int({ "winfo", "screenmmheight", "." });
+    return bounded_pixels_per_point(millimetres > 0 ? pixels / millimetres * 25.4 / 72 : 0,
+        interp.eval_int({ "winfo", "screenwidth", "." }), static_cast<int>(pixels), room_width,
+        room_height);
 }
 
 std::uint64_t largest_icon_pixels(Interp&)
