@@ -230,7 +230,7 @@ TEST(Confinement, ScriptsSentToTheRunningClockReachNoFurther)
     })) << "nothing drawn beyond the opening size";
     // a new minute,
     auto minute = step_wall_clock_to_just_before_a_minute();
-    EXPECT_TRUE(wait_until([&] { return outsider.send(face_line).substr(2, 4) == minute; }))
+    EXPECT_TRUE(wait_until([&] { return outsider.send(face_line).substr(0, 6).ends_with(minute); }))
         << outsider.send(face_line) << " in place of " << minute;
     // and its end.
     EXPECT_EQ(clock.close(*window), 0);
