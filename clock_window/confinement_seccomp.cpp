@@ -144,8 +144,8 @@ void confine_the_running_clock()
 
     // No file opened for writing, none created, removed, renamed or linked, no mode or owner
     // changed. O_TMPFILE comes with O_WRONLY or O_RDWR. ftruncate stays: it takes a descriptor
-    // open for writing, and only those opened before this can be (standard output and error,
-    // pipes, memory from memfd_create that a library may share with the X server).
+    // open for writing, which from here on is one opened before (standard output and error,
+    // pipes) or memory of memfd_create, which a library may share with the X server.
     for (auto writing : { O_WRONLY, O_RDWR, O_CREAT, O_TRUNC }) {
         filter.refuse_with("open", 1, writing);
         filter.refuse_with("openat", 2, writing);
