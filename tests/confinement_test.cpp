@@ -88,7 +88,10 @@ TEST_P(EveryBuild, IsConfinedOnceItsSelectionShowsAndWorksOn)
     EXPECT_EQ(clock.errors(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, EveryBuild, testing::Values(BUILT_PROGRAM, ANSWERING_PROGRAM));
+// The one in the build tree, the one that answers send, and the one that is installed (which finds
+// no icon where it looks from the build tree, and says so on standard output).
+INSTANTIATE_TEST_SUITE_P(
+    Built, EveryBuild, testing::Values(BUILT_PROGRAM, ANSWERING_PROGRAM, PACKAGED_PROGRAM));
 
 // What a script sent to the clock tries, each of which the running clock refuses.
 struct Attempt {
