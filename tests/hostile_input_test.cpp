@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -375,4 +376,58 @@ TEST(HostileInput, AScreenOfNoSizeLeavesTheClockRunning)
     RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
     EXPECT_TRUE(stays_running(clock, milliseconds(2000))) << clock.errors();
     EXPECT_TRUE(says_nothing(clock)) << clock.errors();
+}
+
+namespace {
+
+// A configure notification of the given size that another client makes up and sends to the
+// window and to each window inside it.
+void send_made_up_size(Display* display, Window window, int width, int height)
+{
+    XEvent event {};
+    event.xconfigure.type = ConfigureNotify;
+    event.xconfigure.display = display;
+    event.xconfigure.event = window;
+    event.xconfigure.window = window;
+    event.xconfigure.width = width;
+    event.xconfigure.height = height;
+    XSendEvent(display, window, True, StructureNotifyMask, &event);
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            send_made_up_size(display, children[i], width, height);
+        if (children)
+            XFree(children);
+    }
+    XSync(display, False);
+}
+
+}
+
+// Sizes that another client names in made-up configure notifications: the window keeps the size
+// the server gives it. Before, a width of INT_MIN laid the selection out off the window, and
+// the face stayed blank until a real resize.
+TEST(HostileInput, MadeUpSizesLeaveTheSelectionAndTheFace)
+{
+    std::pair<int, int> const sizes[] = { { INT_MIN, 100 }, { INT_MIN, INT_MIN }, { 0, 0 },
+        { 1, 1 }, { INT_MAX, INT_MAX }, { 65535, 65535 } };
+    for (auto [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+        auto window = clock.wait_for_window();
+        ASSERT_TRUE(window) << clock.errors();
+        clock.wait_for_drawn(
+            *window, clock.opening_size().first / 2, clock.opening_size().second * 7 / 10);
+        send_made_up_size(clock.display(), *window, width, height);
+        std::this_thread::sleep_for(milliseconds(300));
+        clock.click_zone_b(*window);
+        EXPECT_TRUE(clock.wait_for_clock_face(*window)) << "after a choice on the selection";
+        send_made_up_size(clock.display(), *window, width, height);
+        // A refresh at least, and the redraw for the notification.
+        std::this_thread::sleep_for(milliseconds(1200));
+        EXPECT_TRUE(clock.wait_for_clock_face(*window)) << "on the face";
+        EXPECT_EQ(clock.close(*window), 0);
+    }
 }

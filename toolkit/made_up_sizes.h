@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tk {
+
+class Interp;
+
+// From now on, a configure notification that another client made up (sent with XSendEvent)
+// reaches Tk and the program's bindings with the size the window has, not the one it names:
+// sizes come from the window system alone. (Window managers send such notifications with the
+// true size for a window they moved; Tk takes the position from them as ever.)
+void refuse_made_up_sizes(Interp& interp);
+
+}
