@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <new>
+#include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -37,6 +39,9 @@ void expect_regular_file(std::filesystem::path const& path, struct stat const& s
 
 namespace {
 
+    // How long reading a file may wait for its data, all waits together.
+    constexpr std::chrono::seconds longest_wait { 2 };
+
     [[noreturn]] void fail_to_read(std::filesystem::path const& path, std::string const& why)
     {
         throw std::runtime_error("couldn't read \"" + path.string() + "\": " + why);
@@ -54,8 +59,29 @@ namespace {
 
 }
 
+// Waits until the file has data to read, or fails once `deadline` has passed.
+static void wait_for_data(FileDescriptor const& file, std::filesystem::path const& path,
+    std::chrono::steady_clock::time_point deadline)
+{
+    using namespace std::chrono;
+    for (;;) {
+        auto const left = duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0)
+            fail_to_read(path,
+                "it gave no data within "
+                    + std::to_string(duration_cast<seconds>(longest_wait).count()) + " seconds");
+        pollfd waiting { file.get(), POLLIN, 0 };
+        int const ready = poll(&waiting, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno != EINTR)
+            fail_to_read(path, tk::system_reason(errno));
+        if (ready > 0)
+            return;
+    }
+}
+
 std::string read_regular_file(std::filesystem::path const& path, std::uintmax_t max_bytes)
 {
+    auto const deadline = std::chrono::steady_clock::now() + longest_wait;
     FileDescriptor file = open_regular_file(path);
     struct stat status { };
     if (fstat(file.get(), &status) != 0)
@@ -91,6 +117,12 @@ std::string read_regular_file(std::filesystem::path const& path, std::uintmax_t 
         bytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
         if (count < 0 && error == EINTR)
             continue;
+        if (count < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
+            // A file the system calls regular that has no data yet, opened without waiting:
+            // waited for until the bound, since the start waits with it.
+            wait_for_data(file, path, deadline);
+            continue;
+        }
         if (count < 0)
             fail_to_read(path, tk::system_reason(error));
         if (count == 0)

@@ -40,8 +40,9 @@ private:
 FileDescriptor open_regular_file(std::filesystem::path const& path);
 
 // The bytes of the file at `path`, read only when it is a regular file of at most `max_bytes`
-// (see open_regular_file). Throws std::runtime_error with the reason, in Tcl's words where Tcl
-// has them ("couldn't read "…": larger than an icon can be (16 MiB)").
+// (see open_regular_file), waiting at most 2 seconds in all for a file that has no data yet
+// (/proc/kmsg). Throws std::runtime_error with the reason, in Tcl's words where Tcl has them
+// ("couldn't read "…": larger than an icon can be (16 MiB)").
 std::string read_regular_file(std::filesystem::path const& path, std::uintmax_t max_bytes);
 
 }

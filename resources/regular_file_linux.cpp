@@ -23,7 +23,9 @@ FileDescriptor open_regular_file(std::filesystem::path const& path)
         fail_to_open(path, errno);
     expect_regular_file(path, status);
     std::string const own = "/proc/self/fd/" + std::to_string(name.get());
-    FileDescriptor file(open(own.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    // Without waiting: some files that the system calls regular have no data until some
+    // happens (/proc/kmsg), and say so to a reader that does not wait.
+    FileDescriptor file(open(own.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.is_open()) {
         int const error = errno;
         if (error == ENOENT)

@@ -113,6 +113,22 @@ TEST_F(Icon, StartsAndShowsItsWindowOnASmallStack)
     }
 }
 
+// A tolvi.png that the system calls regular but that has no data, as a link to /proc/kmsg:
+// the start waits for it 2 seconds, then says so and goes on, where it waited for good.
+TEST_F(Icon, AFileWithoutDataIsWaitedForABoundedTime)
+{
+    fs::path directory = folder("without_data");
+    std::ofstream(scratch / "file-without-data") << "no PNG";
+    fs::create_symlink(scratch / "file-without-data", directory / "tolvi.png");
+    setenv("LD_PRELOAD", FILE_WITHOUT_DATA, 1);
+    auto [output, icon] = start_and_choose_a_zone(BUILT_PROGRAM, directory);
+    unsetenv("LD_PRELOAD");
+    expect_one_warning(output,
+        with_path(
+            directory / "tolvi.png", "couldn't read \"…\": it gave no data within 2 seconds"));
+    EXPECT_FALSE(icon);
+}
+
 TEST_F(Icon, ClosingTheSelectionScreenEndsTheProgramWithoutDrawing)
 {
     fs::path directory = folder("closed");
