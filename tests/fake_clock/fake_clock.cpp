@@ -16,6 +16,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -27,10 +28,21 @@ using CondTimedwait = int (*)(pthread_cond_t*, pthread_mutex_t*, timespec const*
 constexpr long long nanoseconds_per_second = 1'000'000'000;
 constexpr long long reread_interval_ns = 5'000'000;
 
-ClockGettime real_clock_gettime()
+// The C library's clock_gettime. Looking it up may call back into clock_gettime (a sanitizer's
+// runtime initialising itself from dlsym's first allocation, as clang 19's does): that call, and
+// any other thread's meanwhile, asks the kernel directly.
+int real_clock_gettime(clockid_t clock, timespec* time)
 {
-    static auto const real = reinterpret_cast<ClockGettime>(dlsym(RTLD_NEXT, "clock_gettime"));
-    return real;
+    static std::atomic<ClockGettime> real { nullptr };
+    static std::atomic_flag looking_up = ATOMIC_FLAG_INIT;
+    ClockGettime found = real.load();
+    if (!found) {
+        if (looking_up.test_and_set())
+            return static_cast<int>(syscall(SYS_clock_gettime, clock, time));
+        found = reinterpret_cast<ClockGettime>(dlsym(RTLD_NEXT, "clock_gettime"));
+        real = found;
+    }
+    return found(clock, time);
 }
 
 long long to_ns(timespec const& time)
@@ -47,7 +59,7 @@ timespec from_ns(long long ns)
 long long real_ns(clockid_t clock)
 {
     timespec now {};
-    real_clock_gettime()(clock, &now);
+    real_clock_gettime(clock, &now);
     return to_ns(now);
 }
 
@@ -96,7 +108,7 @@ void fake_clock_start_at(long long seconds)
 
 int clock_gettime(clockid_t clock, timespec* time)
 {
-    int result = real_clock_gettime()(clock, time);
+    int result = real_clock_gettime(clock, time);
     if (result == 0 && (clock == CLOCK_REALTIME || clock == CLOCK_REALTIME_COARSE))
         *time = from_ns(to_ns(*time) + current_shift());
     return result;
