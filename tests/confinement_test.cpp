@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
+#include <tcl.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -97,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct Attempt {
     char const* what;
     char const* script; // MADE, KEPT and PORT stand for two files' paths and a listening port
-    // How Tcl's error ends: EPERM in its words, where Tcl passes the system's reason on.
-    char const* reason = "not owner";
+    // How Tcl's error ends where Tcl passes the system's reason on: EPERM in its words, which
+    // differ between Tcl 8.6 ("not owner") and 9.0 ("operation not permitted").
+    char const* reason = Tcl_ErrnoMsg(EPERM);
 };
 
 Attempt const attempts[] = {
