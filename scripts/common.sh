@@ -118,8 +118,10 @@ test_packages+=(mandoc herbstluftwm)
 # xrdb (x11-xserver-utils) loads X resources into the tests' servers.
 test_packages+=(x11-xserver-utils)
 # The sanitizer suite is built with clang, and its sanitizers' runtime (libclang-rt-dev): the
-# suites build with both compilers.
-test_packages+=(clang libclang-rt-dev)
+# suites build with both compilers. The runtime names a report's functions through
+# llvm-symbolizer (llvm), which the sanitizer build starts before the clock confines itself:
+# without it every exit of that build warns on standard error.
+test_packages+=(clang libclang-rt-dev llvm)
 # What `scripts/measure compare` needs on top: xclock (x11-apps) to measure against, strace to
 # count system calls, fc-cache (fontconfig) and perl to make the fonts of --more-fonts, and
 # valgrind for the profile of a refresh (docs/performance.md).
