@@ -7,7 +7,9 @@
 #include "toolkit/x_resource_files.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -15,16 +17,45 @@
 
 namespace clock_window {
 
-// Tk and Xlib would wait for good on a FIFO or a device among the files of X resources they
-// read as Tk starts, before the window shows.
-static void refuse_resource_files_that_never_end()
+// Whether a file, when there is one of that name, is a FIFO or a device: reading it would wait
+// for good, or never end (/dev/zero).
+static bool never_ends(std::string const& path)
 {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0
+        && (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode));
+}
+
+// A file of X resources above this size is none a person wrote: Tk and Xlib would hold it in
+// memory twice over, and more, before the window shows.
+static constexpr std::uintmax_t largest_resource_file = 4 << 20;
+
+// Xlib and fontconfig read these files as the toolkit starts, before the window shows, Tk and
+// Xlib the files of X resources, and Tk the files that their values name as bitmaps and
+// cursors ("@path"): none may be a FIFO or a device, nor a file of X resources beyond a size.
+static void refuse_files_that_never_end()
+{
+    for (char const* variable : { "XAUTHORITY", "FONTCONFIG_FILE" }) {
+        char const* path = std::getenv(variable);
+        if (path && never_ends(path))
+            throw tk::Error(std::string("the file ") + path + " that " + variable
+                + " names cannot be read: it is no regular file");
+    }
     for (auto const& file : tk::x_resource_files()) {
-        struct stat status;
-        if (stat(file.c_str(), &status) == 0
-            && (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)))
+        if (never_ends(file))
             throw tk::Error(
                 "the X resources in " + file + " cannot be read: it is no regular file");
+        std::error_code unknown;
+        auto size = std::filesystem::file_size(file, unknown);
+        if (!unknown && size > largest_resource_file)
+            throw tk::Error("the X resources in " + file + " cannot be read: they are "
+                + std::to_string(size >> 20) + " MiB, more than the "
+                + std::to_string(largest_resource_file >> 20) + " MiB read");
+    }
+    for (auto const& [resource, path] : tk::files_in_x_resources()) {
+        if (never_ends(path))
+            throw tk::Error("the X resource " + resource + " names " + path
+                + ", which cannot be read: it is no regular file");
     }
 }
 
@@ -47,7 +78,7 @@ static char const* prepare_to_open_display()
     // locale's table of compose sequences when Tk opens it with the display, which is half of
     // what the start costs.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
-    refuse_resource_files_that_never_end();
+    refuse_files_that_never_end();
     return program_name;
 }
 

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 // Last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -254,31 +255,6 @@ TEST(HostileInput, AFifoForTheUsersComposeTableGoesUnread)
     fs::remove_all(home);
 }
 
-// A FIFO where Tk and Xlib look for the user's X resources (~/.Xdefaults, as the display holds
-// none): the clock says so and ends, where it waited for good before its window showed.
-TEST(HostileInput, AFifoForTheUsersResourcesEndsTheClockWithAMessage)
-{
-    fs::path home = fs::temp_directory_path() / ("taktische-zeit-home-" + std::to_string(getpid()));
-    fs::create_directories(home);
-    ASSERT_EQ(mkfifo((home / ".Xdefaults").c_str(), 0600), 0);
-    std::string const own_home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", home.c_str(), 1);
-    {
-        RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
-        setenv("HOME", own_home.c_str(), 1);
-        auto deadline = steady_clock::now() + seconds(10);
-        while (!clock.has_exited() && steady_clock::now() < deadline)
-            std::this_thread::sleep_for(milliseconds(20));
-        ASSERT_TRUE(clock.has_exited()) << "the clock waits on the FIFO";
-        EXPECT_EQ(clock.exit_status(), 1);
-        EXPECT_NE(clock.errors().find(
-                      "taktische-zeit: the X resources in " + (home / ".Xdefaults").string()),
-            std::string::npos)
-            << clock.errors();
-    }
-    fs::remove_all(home);
-}
-
 namespace {
 
 // Whether the clock has written no line of its own and the sanitizers none of undefined
@@ -430,4 +406,86 @@ TEST(HostileInput, MadeUpSizesLeaveTheSelectionAndTheFace)
         EXPECT_TRUE(clock.wait_for_clock_face(*window)) << "on the face";
         EXPECT_EQ(clock.close(*window), 0);
     }
+}
+
+namespace {
+
+// Waits for the clock to end, for 10 seconds at most: whether it ended with status 1 and the
+// one line `message` (its start) on standard error.
+::testing::AssertionResult ends_saying(RunningProgram& clock, std::string const& message)
+{
+    auto deadline = steady_clock::now() + seconds(10);
+    while (!clock.has_exited() && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(20));
+    if (!clock.has_exited())
+        return ::testing::AssertionFailure() << "the clock waits";
+    std::string errors = clock.errors();
+    if (clock.exit_status() != 1 || errors.rfind(message, 0) != 0
+        || errors.find('\n') != errors.size() - 1)
+        return ::testing::AssertionFailure()
+            << "status " << clock.exit_status().value_or(-1) << ", it wrote: " << errors;
+    return ::testing::AssertionSuccess();
+}
+
+}
+
+// Files that the libraries read as the clock starts, before its window shows, made FIFOs,
+// devices or a file of X resources of 300 MiB: each waited for good, never ended, or took
+// hundreds of MiB. The clock ends at once with a line that names the file instead. (The
+// display holds no resources, so Tk reads ~/.Xdefaults.)
+TEST(HostileInput, FilesThatNeverEndEndTheClockWithALine)
+{
+    fs::path home = fs::temp_directory_path() / ("taktische-zeit-ends-" + std::to_string(getpid()));
+    fs::create_directories(home);
+    fs::path fifo = home / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        char const* variable; // set to `value` for the clock
+        std::string value;
+        std::string resources; // the contents of ~/.Xdefaults, or how large it is
+        std::string message;
+    };
+    Case const cases[] = {
+        { nullptr, "", "*Label.bitmap: @" + fifo.string(),
+            "taktische-zeit: the X resource *Label.bitmap names " + fifo.string() },
+        { nullptr, "", "*Button.bitmap: @" + fifo.string(),
+            "taktische-zeit: the X resource *Button.bitmap names " + fifo.string() },
+        { nullptr, "", "*cursor: @" + fifo.string() + " black",
+            "taktische-zeit: the X resource *cursor names " + fifo.string() },
+        { nullptr, "", "Taktische-zeit*Canvas.cursor: @/nothing/here ~/fifo red blue",
+            "taktische-zeit: the X resource Taktische-zeit*Canvas.cursor names " + fifo.string() },
+        { nullptr, "", "*Label.bitmap: @/dev/zero",
+            "taktische-zeit: the X resource *Label.bitmap names /dev/zero" },
+        { nullptr, "", "a FIFO",
+            "taktische-zeit: the X resources in " + (home / ".Xdefaults").string()
+                + " cannot be read: it is no regular file" },
+        { nullptr, "", "300 MiB",
+            "taktische-zeit: the X resources in " + (home / ".Xdefaults").string()
+                + " cannot be read: they are 300 MiB, more than the 4 MiB read" },
+        { "FONTCONFIG_FILE", "/dev/zero", "",
+            "taktische-zeit: the file /dev/zero that FONTCONFIG_FILE names cannot be read" },
+        { "FONTCONFIG_FILE", fifo.string(), "",
+            "taktische-zeit: the file " + fifo.string() + " that FONTCONFIG_FILE names" },
+        { "XAUTHORITY", "/dev/zero", "",
+            "taktische-zeit: the file /dev/zero that XAUTHORITY names cannot be read" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.message);
+        fs::path resources = home / ".Xdefaults";
+        fs::remove(resources);
+        if (c.resources == "a FIFO")
+            ASSERT_EQ(mkfifo(resources.c_str(), 0600), 0);
+        else if (c.resources == "300 MiB")
+            fs::resize_file((std::ofstream(resources), resources), 300u << 20);
+        else
+            std::ofstream(resources) << c.resources << "\n";
+        // Set for the clock alone: the test's own connection to the display reads XAUTHORITY.
+        std::vector<std::string> environment { "HOME=" + home.string() };
+        if (c.variable)
+            environment.push_back(std::string(c.variable) + "=" + c.value);
+        environment.push_back(BUILT_PROGRAM);
+        RunningProgram clock("/usr/bin/env", fs::temp_directory_path(), environment);
+        EXPECT_TRUE(ends_saying(clock, c.message));
+    }
+    fs::remove_all(home);
 }

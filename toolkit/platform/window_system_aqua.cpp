@@ -23,6 +23,11 @@ std::vector<std::string> x_resource_files()
     return {};
 }
 
+std::vector<FileInXResource> files_in_x_resources()
+{
+    return {};
+}
+
 double font_pixels_per_point(Interp& interp, double room_width, double room_height)
 {
     // Tk draws a point as the screen's pixels per point; nothing sets it apart.

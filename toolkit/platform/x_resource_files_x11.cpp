@@ -2,7 +2,10 @@
 #include "toolkit/x_resource_files.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <cstdlib>
+#include <exception>
+#include <sstream>
 #include <unistd.h>
 
 namespace tk {
@@ -30,6 +33,79 @@ std::vector<std::string> x_resource_files()
         files.push_back(home_folder + "/.Xdefaults-" + host);
     }
     return files;
+}
+
+// "*Label.bitmap" of the bindings and names that Xrm hands over.
+static std::string resource_name(XrmBindingList bindings, XrmQuarkList names)
+{
+    std::string name;
+    for (int i = 0; names[i] != NULLQUARK; ++i) {
+        name += bindings[i] == XrmBindLoosely ? "*" : (i > 0 ? "." : "");
+        name += XrmQuarkToString(names[i]);
+    }
+    return name;
+}
+
+// The files that the value `text` of `resource` names.
+static void add_files_named(
+    std::vector<FileInXResource>& files, std::string const& resource, std::string text)
+{
+    text = text.c_str(); // Xrm counts the terminating zero
+    if (text.rfind('@', 0) != 0)
+        return;
+    // "@source mask foreground background" names two files, "@file colour" one.
+    std::istringstream words(text.substr(1));
+    std::vector<std::string> parts;
+    for (std::string part; words >> part;)
+        parts.push_back(part);
+    char const* home = std::getenv("HOME");
+    for (std::size_t i = 0; i < parts.size() && i < (parts.size() == 4 ? 2u : 1u); ++i) {
+        // Tcl opens "~/name" in the home folder.
+        if (parts[i].rfind("~/", 0) == 0 && home)
+            parts[i] = home + parts[i].substr(1);
+        files.push_back({ resource, parts[i] });
+    }
+}
+
+std::vector<FileInXResource> files_in_x_resources()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return {}; // Tk tells why
+    XrmInitialize();
+    // Tk takes the display's resources, or ~/.Xdefaults without them.
+    XrmDatabase database = nullptr;
+    if (char const* text = XResourceManagerString(display))
+        database = XrmGetStringDatabase(text);
+    else if (char const* home = std::getenv("HOME"))
+        database = XrmGetFileDatabase((std::string(home) + "/.Xdefaults").c_str());
+    XCloseDisplay(display);
+    struct Found {
+        std::vector<FileInXResource> files;
+        std::exception_ptr failure;
+    } found;
+    // Called by Xlib: what it throws waits for the enumeration's end.
+    auto collect = [](XrmDatabase*, XrmBindingList bindings, XrmQuarkList names, XrmRepresentation*,
+                       XrmValue* value, XPointer data) -> Bool {
+        auto& into = *reinterpret_cast<Found*>(data);
+        try {
+            add_files_named(into.files, resource_name(bindings, names),
+                std::string(static_cast<char const*>(value->addr), value->size));
+            return False; // on to the next
+        } catch (...) {
+            into.failure = std::current_exception();
+            return True;
+        }
+    };
+    if (database) {
+        XrmQuark none = NULLQUARK;
+        XrmEnumerateDatabase(
+            database, &none, &none, XrmEnumAllLevels, collect, reinterpret_cast<XPointer>(&found));
+        XrmDestroyDatabase(database);
+    }
+    if (found.failure)
+        std::rethrow_exception(found.failure);
+    return found.files;
 }
 
 }
