@@ -11,80 +11,123 @@
 
 namespace tk {
 
-// fontconfig's choice of a face for a pattern, kept while the configuration that chose it is
-// the current one. Choosing weighs every font of the system (with 20,000 of them, 72 M
-// instructions, 99.7 % of a refresh); it gives the same face for the same pattern from the same
-// configuration. The configuration in use changes only when a program makes another one
-// current (FcConfigSetCurrent, FcInitReinitialize), not when font files come or go, so the
-// kept choice is the face that Tk, in the same configuration, would draw in. Only a few
-// patterns are kept, the most recent: a steady refresh asks for one, a resize for a few.
-class ChosenFaces {
+// fontconfig's answers for a pattern, kept while the configuration that gave them is the
+// current one: its substitutions of a pattern (FcConfigSubstitute, which applies every rule of
+// the configuration: 875 k instructions a refresh with Debian's own) and its choice of a face
+// for the pattern completed (FcFontMatch, which weighs every font of the system: 72 M with
+// 20,000 fonts). The same configuration gives the same answers for the same pattern, and the
+// configuration in use changes only when a program makes another one current
+// (FcConfigSetCurrent, FcInitReinitialize), not when font files come or go: the kept face is
+// the one that Tk, in the same configuration, draws in. Only a few patterns are kept, the most
+// recent: a steady refresh asks for one, a resize for a few.
+class ConfigurationAnswers {
 public:
-    ChosenFaces() = default;
-    ChosenFaces(ChosenFaces const&) = delete;
-    ChosenFaces& operator=(ChosenFaces const&) = delete;
-    ~ChosenFaces() { forget(); }
+    ConfigurationAnswers() = default;
+    ConfigurationAnswers(ConfigurationAnswers const&) = delete;
+    ConfigurationAnswers& operator=(ConfigurationAnswers const&) = delete;
+    ~ConfigurationAnswers() { forget(); }
+
+    // `pattern` (which this takes) with the configuration's substitutions, a pattern of the
+    // caller's own.
+    FcPattern* substituted(FcPattern* pattern)
+    {
+        follow_the_current_configuration();
+        if (FcPattern* kept = m_substituted.find(pattern)) {
+            FcPatternDestroy(pattern);
+            return FcPatternDuplicate(kept);
+        }
+        FcPattern* answer = FcPatternDuplicate(pattern);
+        FcConfigSubstitute(m_config, answer, FcMatchPattern);
+        m_substituted.keep(pattern, answer);
+        return FcPatternDuplicate(answer);
+    }
 
     // The face for `pattern` (which this takes), with a reference of its own for the caller
     // (XftFontOpenPattern takes it, and changes nothing of the face), or null when fontconfig
     // has none.
-    FcPattern* choose(FcPattern* pattern)
+    FcPattern* face(FcPattern* pattern)
     {
-        FcConfig* current = FcConfigGetCurrent();
-        if (current != m_config) {
-            forget();
-            // Held, so that no other configuration takes its place in memory unseen.
-            m_config = FcConfigReference(current);
-        }
-        // The most recent first: a steady refresh finds its pattern at the first comparison.
-        auto kept = std::find_if(m_choices.begin(), m_choices.end(),
-            [pattern](Choice const& choice) { return FcPatternEqual(choice.pattern, pattern); });
-        if (kept != m_choices.end()) {
+        follow_the_current_configuration();
+        FcPattern* face = m_faces.find(pattern);
+        if (face) {
             FcPatternDestroy(pattern);
-            std::rotate(m_choices.begin(), kept, kept + 1);
         } else {
             FcResult result;
-            FcPattern* face = FcFontMatch(m_config, pattern, &result);
+            face = FcFontMatch(m_config, pattern, &result);
             if (!face) {
                 FcPatternDestroy(pattern);
                 return nullptr;
             }
-            if (m_choices.size() == kept_choices) {
-                FcPatternDestroy(m_choices.back().pattern);
-                FcPatternDestroy(m_choices.back().face);
-                m_choices.pop_back();
-            }
-            m_choices.insert(m_choices.begin(), { pattern, face });
+            m_faces.keep(pattern, face);
         }
-        FcPatternReference(m_choices.front().face);
-        return m_choices.front().face;
+        FcPatternReference(face);
+        return face;
     }
 
 private:
-    static constexpr std::size_t kept_choices = 8;
-    struct Choice {
-        FcPattern* pattern;
-        FcPattern* face;
+    // Answers for a few patterns, the most recent first: a steady refresh finds its own at the
+    // first comparison. Owns the patterns and the answers.
+    class Kept {
+    public:
+        FcPattern* find(FcPattern* pattern)
+        {
+            auto kept = std::find_if(m_answers.begin(), m_answers.end(),
+                [pattern](auto const& answer) { return FcPatternEqual(answer.first, pattern); });
+            if (kept == m_answers.end())
+                return nullptr;
+            std::rotate(m_answers.begin(), kept, kept + 1);
+            return m_answers.front().second;
+        }
+
+        void keep(FcPattern* pattern, FcPattern* answer)
+        {
+            if (m_answers.size() == 8) {
+                FcPatternDestroy(m_answers.back().first);
+                FcPatternDestroy(m_answers.back().second);
+                m_answers.pop_back();
+            }
+            m_answers.insert(m_answers.begin(), { pattern, answer });
+        }
+
+        void clear()
+        {
+            for (auto const& [pattern, answer] : m_answers) {
+                FcPatternDestroy(pattern);
+                FcPatternDestroy(answer);
+            }
+            m_answers.clear();
+        }
+
+    private:
+        std::vector<std::pair<FcPattern*, FcPattern*>> m_answers;
     };
+
+    void follow_the_current_configuration()
+    {
+        FcConfig* current = FcConfigGetCurrent();
+        if (current == m_config)
+            return;
+        forget();
+        // Held, so that no other configuration takes its place in memory unseen.
+        m_config = FcConfigReference(current);
+    }
 
     void forget()
     {
-        for (Choice const& choice : m_choices) {
-            FcPatternDestroy(choice.pattern);
-            FcPatternDestroy(choice.face);
-        }
-        m_choices.clear();
+        m_substituted.clear();
+        m_faces.clear();
         if (m_config)
             FcConfigDestroy(m_config);
         m_config = nullptr;
     }
 
     FcConfig* m_config = nullptr;
-    std::vector<Choice> m_choices;
+    Kept m_substituted;
+    Kept m_faces;
 };
 
 // One for the process: the configuration is the process's too. (Tk runs on one thread.)
-static ChosenFaces chosen_faces;
+static ConfigurationAnswers configuration_answers;
 
 struct MeasuringFont::Face {
     Interp& interp;
@@ -130,11 +173,13 @@ static XftFont* open_first_face(Tk_Window window, std::string const& family, int
     FcPatternAddDouble(pattern, FC_SIZE, size);
     FcPatternAddInteger(pattern, FC_WEIGHT, XFT_WEIGHT_MEDIUM);
     FcPatternAddInteger(pattern, FC_SLANT, XFT_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    pattern = configuration_answers.substituted(pattern);
+    // The display's defaults, which the program may set at any time (XftDefaultSet), every
+    // time.
     XftDefaultSubstitute(display, Tk_ScreenNumber(window), pattern);
     // The best match, the first that sorting would give, prepared for rendering with the
     // pattern as Tk prepares it.
-    FcPattern* face = chosen_faces.choose(pattern);
+    FcPattern* face = configuration_answers.face(pattern);
     if (!face)
         return nullptr;
     // On success the font owns the pattern.
