@@ -33,7 +33,14 @@ Interp::Interp(char const* program_name, char const* class_name)
     Obj const main_window_options
         = Obj::list({ "-use", "", "-visual", "default", "-colormap", "" });
     Tcl_SetVar2Ex(m_interp, "argv", nullptr, main_window_options.get(), TCL_GLOBAL_ONLY);
-    if (Tcl_Init(m_interp) != TCL_OK || Tk_Init(m_interp) != TCL_OK) {
+    // Tk 9.0 on X11 guesses the desktop's scaling as it starts, from programs it runs (ps,
+    // xrdb, gsettings, xrandr) and files it reads, and takes Xft.dpi as it finds it, unbounded:
+    // "nan" or 100000 there end the start. The program sets the scaling itself, once Tk is up.
+    // (Tk 8.6 has no such step and ignores the variable.)
+    bool const started = Tcl_CreateNamespace(m_interp, "::tk", nullptr, nullptr)
+        && Tcl_SetVar2(m_interp, "::tk::doneScalingInitX11", nullptr, "1", TCL_LEAVE_ERR_MSG)
+        && Tcl_Init(m_interp) == TCL_OK && Tk_Init(m_interp) == TCL_OK;
+    if (!started) {
         std::string reason = Tcl_GetStringResult(m_interp);
         Tcl_DeleteInterp(m_interp);
         throw Error(reason);
