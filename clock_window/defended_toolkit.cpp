@@ -3,6 +3,7 @@
 #include "clock_window/built_in_widget_options.h"
 #include "clock_window/pixels_per_point.h"
 #include "clock_window/release.h"
+#include "toolkit/lost_connection.h"
 #include "toolkit/made_up_sizes.h"
 #include "toolkit/x_resource_files.h"
 
@@ -98,6 +99,7 @@ DefendedToolkit::DefendedToolkit(bool answer_send)
     interp.eval({ "tk", "useinputmethods", 0 });
     // Nor can a client make the window lay itself out for a size it does not have.
     tk::refuse_made_up_sizes(interp);
+    tk::report_lost_connection(interp);
     use_built_in_widget_options(interp, { "frame", "label", "button", "canvas" });
     m_window_system_errors.emplace(interp);
     m_event_errors.emplace(interp);

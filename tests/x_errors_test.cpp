@@ -133,6 +133,33 @@ TEST_F(XErrors, AWindowDestroyedByAnotherClientEndsTheProgramAsClosingDoes)
     }
 }
 
+// Its connection to the server closed from outside (XKillClient, as `xkill` does), on the
+// selection and on the face: one line of the program's own and status 1, where Xlib wrote
+// "X connection to :N broken" with no program's name.
+TEST(XErrorReport, ALostConnectionEndsTheProgramWithALineOfItsOwn)
+{
+    for (bool on_the_face : { false, true }) {
+        SCOPED_TRACE(on_the_face ? "on the face" : "on the selection");
+        RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+        auto window = clock.wait_for_window();
+        ASSERT_TRUE(window);
+        if (on_the_face) {
+            clock.click_zone_b(*window);
+            ASSERT_TRUE(clock.wait_for_clock_face(*window));
+        }
+        XKillClient(clock.display(), *window);
+        XSync(clock.display(), False);
+        auto deadline = steady_clock::now() + seconds(10);
+        while (!clock.has_exited() && steady_clock::now() < deadline)
+            std::this_thread::sleep_for(milliseconds(10));
+        ASSERT_TRUE(clock.has_exited());
+        EXPECT_EQ(clock.exit_status(), 1);
+        EXPECT_EQ(clock.errors(),
+            std::string("taktische-zeit: the connection to the X server ")
+                + DisplayString(clock.display()) + " was lost\n");
+    }
+}
+
 // The same from inside the program's process: a request for a window of its own that another
 // client destroyed goes unsaid, a request for another client's window that is gone is still
 // reported.

@@ -2,6 +2,7 @@
 // no font library apart from Tk's.
 #include "toolkit/font_library_density.h"
 #include "toolkit/icon_limit.h"
+#include "toolkit/lost_connection.h"
 #include "toolkit/made_up_sizes.h"
 #include "toolkit/window_system_errors.h"
 #include "toolkit/x_resource_files.h"
@@ -39,6 +40,9 @@ double font_pixels_per_point(Interp& interp, double room_width, double room_heig
 }
 
 void refuse_made_up_sizes(Interp&)
+{ }
+
+void report_lost_connection(Interp&)
 { }
 
 std::uint64_t largest_icon_pixels(Interp&)
