@@ -67,9 +67,17 @@ ErrorHandler::ErrorHandler(Interp& interp, std::function<void(WindowSystemError 
 int ErrorHandler::note_window_gone(void* data, _XEvent* event)
 {
     auto& handler = *static_cast<ErrorHandler*>(data);
-    if (event->type == DestroyNotify && event->xany.display == handler.m_display
-        && Tk_IdToWindow(handler.m_display, event->xdestroywindow.window))
-        handler.m_windows_gone.insert(event->xdestroywindow.window);
+    // An entry from C: the set may fail to grow.
+    guard_entry_from_c(
+        [&] {
+            if (event->type == DestroyNotify && event->xany.display == handler.m_display
+                && Tk_IdToWindow(handler.m_display, event->xdestroywindow.window))
+                handler.m_windows_gone.insert(event->xdestroywindow.window);
+        },
+        [&](char const* message) {
+            if (!std::exchange(handler.m_failure_reported, true))
+                handler.m_report(message);
+        });
     return 0; // Tk handles the event as ever
 }
 
