@@ -5,6 +5,7 @@
 
 #include <X11/Xft/Xft.h>
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <tk.h>
 #include <vector>
@@ -169,6 +170,8 @@ static XftFont* open_first_face(Tk_Window window, std::string const& family, int
         return nullptr; // Tk takes a size below zero in pixels
     Display* display = Tk_Display(window);
     FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        throw std::bad_alloc();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<FcChar8 const*>(family.c_str()));
     FcPatternAddDouble(pattern, FC_SIZE, size);
     FcPatternAddInteger(pattern, FC_WEIGHT, XFT_WEIGHT_MEDIUM);
@@ -193,8 +196,14 @@ MeasuringFont::MeasuringFont(Interp& interp, std::string const& family, int size
 {
     Tk_Window window = Tk_MainWindow(interp.raw());
     XftFont* font = open_first_face(window, family, size);
-    m_face.reset(new Face { interp, family, size, Tk_Display(window), font,
-        font && has_fixed_advance(font), std::nullopt });
+    try {
+        m_face.reset(new Face { interp, family, size, Tk_Display(window), font,
+            font && has_fixed_advance(font), std::nullopt });
+    } catch (...) {
+        if (font)
+            XftFontClose(Tk_Display(window), font);
+        throw;
+    }
 }
 
 MeasuringFont::~MeasuringFont()
