@@ -71,8 +71,9 @@ void use_built_in_widget_options(
                 interp.eval({ command, probe });
                 break;
             } catch (tk::Error const&) {
-                // Tk names the option in the error's trace, as "-foreground" or "foreground":
-                // (database entry for "-foreground" in widget ...
+                // Tk names the option in the error's trace only, as "-foreground" or
+                // "foreground": (database entry for "-foreground" in widget ... Its error code
+                // names the value Tk refused (TK LOOKUP COLOR bogus), not the option.
                 std::string trace(interp.eval({ "set", "::errorInfo" }).text());
                 std::string const lead = "(database entry for \"";
                 auto start = trace.find(lead);

@@ -17,15 +17,17 @@ namespace resources {
 namespace fs = std::filesystem;
 
 // Tk's words when it reads a photo image from a file, for the failures whose words differ from
-// those it has for the same data given as bytes.
+// those it has for the same data given as bytes, told apart by Tk's error codes.
 static std::string in_words_of_reading_a_file(tk::Error const& error, fs::path const& icon_path)
 {
     std::string const reason = error.what();
-    if (reason == "couldn't recognize image data")
+    if (error.has_code({ "TK", "IMAGE", "PHOTO", "UNRECOGNIZED_DATA" }))
         return "couldn't recognize data in image file \"" + icon_path.string() + "\"";
-    if (reason == "unexpected end of image data")
+    if (error.has_code({ "TK", "IMAGE", "PNG", "EARLY_END" }))
         return "unexpected end of file";
-    if (reason.empty()) // Tk's PNG reader says nothing of some damaged data
+    // Tk's PNG reader says nothing of some damaged data, and gives no error code of its own for
+    // it: only the empty message tells.
+    if (reason.empty())
         return "the image data in \"" + icon_path.string() + "\" is damaged";
     return reason;
 }

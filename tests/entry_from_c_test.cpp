@@ -188,3 +188,29 @@ TEST_F(EntryFromC, TheClockGoesWithoutThrowingWhenTclFails)
 }
 
 }
+
+namespace {
+
+// A failed call carries Tcl's error code, which callers tell failures apart by where Tk's
+// messages are English texts that a version or a translation may change.
+TEST_F(EntryFromC, AFailedCallCarriesTclsErrorCode)
+{
+    try {
+        eval({ "error", "whatever the words", "", tk::Obj::list({ "TK", "IMAGE", "PHOTO", "X" }) });
+        FAIL() << "no error";
+    } catch (tk::Error const& error) {
+        EXPECT_STREQ(error.what(), "whatever the words");
+        EXPECT_TRUE(error.has_code({ "TK", "IMAGE", "PHOTO" }));
+        EXPECT_TRUE(error.has_code({ "TK", "IMAGE", "PHOTO", "X" }));
+        EXPECT_FALSE(error.has_code({ "TK", "IMAGE", "PHOTO", "X", "Y" }));
+        EXPECT_FALSE(error.has_code({ "TK", "LOOKUP" }));
+    }
+    try {
+        eval({ "image", "create", "photo", "-data", "not an image" });
+        FAIL() << "no error";
+    } catch (tk::Error const& error) {
+        EXPECT_TRUE(error.has_code({ "TK", "IMAGE", "PHOTO", "UNRECOGNIZED_DATA" }));
+    }
+}
+
+}

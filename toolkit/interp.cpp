@@ -57,7 +57,17 @@ Interp::~Interp()
 
 void Interp::throw_result()
 {
-    throw Error(Tcl_GetStringResult(m_interp));
+    std::vector<std::string> code;
+    Obj const options = Obj::share(Tcl_GetReturnOptions(m_interp, TCL_ERROR));
+    Tcl_Obj* words = nullptr;
+    Tcl_Size count = 0;
+    Tcl_Obj** word = nullptr;
+    if (Tcl_DictObjGet(nullptr, options.get(), Obj("-errorcode").get(), &words) == TCL_OK && words
+        && Tcl_ListObjGetElements(nullptr, words, &count, &word) == TCL_OK) {
+        for (Tcl_Size i = 0; i < count; ++i)
+            code.emplace_back(Tcl_GetString(word[i]));
+    }
+    throw Error(Tcl_GetStringResult(m_interp), std::move(code));
 }
 
 Obj Interp::eval(std::initializer_list<Obj> words)

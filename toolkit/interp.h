@@ -3,6 +3,7 @@
 #include "toolkit/obj.h"
 #include "toolkit/report.h"
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -18,6 +19,21 @@ namespace tk {
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    Error(std::string const& message, std::vector<std::string> code)
+        : std::runtime_error(message)
+        , m_code(std::move(code))
+    { }
+
+    // Whether Tcl's error code (-errorcode: TK IMAGE PHOTO UNRECOGNIZED_DATA) begins with
+    // `words`: what a caller tells failures apart by, where Tk's messages are English texts.
+    bool has_code(std::initializer_list<char const*> words) const
+    {
+        return words.size() <= m_code.size()
+            && std::equal(words.begin(), words.end(), m_code.begin());
+    }
+
+private:
+    std::vector<std::string> m_code;
 };
 
 // A Tcl interpreter with Tk loaded and its main window ".". Every call into the toolkit goes
