@@ -66,11 +66,11 @@ void BM_Redraw(benchmark::State& state)
 {
     auto& c = clock();
     c.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    int chosen = fonts_chosen();
+    int opened = xft_fonts_opened();
     for (auto _ : state)
         c.app->update_time();
     state.counters["fonts_made"] = benchmark::Counter(
-        static_cast<double>(fonts_chosen() - chosen) / static_cast<double>(state.iterations()));
+        static_cast<double>(xft_fonts_opened() - opened) / static_cast<double>(state.iterations()));
 }
 
 // The redraw and then the canvas's redisplay that it causes, which Tk runs when the event loop
