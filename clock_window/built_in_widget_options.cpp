@@ -55,6 +55,15 @@ void use_built_in_widget_options(
     // A frame looks up "use" in the database although it is no option of a frame: a window id
     // there embeds the frame in that window, and Tk crashes.
     interp.eval({ "option", "add", "*Frame.use", "", above_user_resources });
+    // An image's name is looked up after the widget's options are read, so that its error
+    // names no option: no widget of the clock shows an image.
+    interp.eval({ "option", "add", "*image", "", above_user_resources });
+    // Tk decides it as it makes the main window, inside Tk_Init, and a container takes no
+    // widgets of its own.
+    if (interp.eval_int({ "winfo", "exists", "." })
+        && interp.to_int(interp.eval({ ".", "cget", "-container" })))
+        throw tk::Error("the X resources make the main window a container (-container 1), "
+                        "which can hold none of the clock's widgets");
     // A widget made only to read its defaults off, for each class. Where a resource holds a
     // value Tk refuses for one of its options, the option takes the default that the main
     // window or another class gives an option of that name, and the widget is made again.
@@ -70,19 +79,24 @@ void use_built_in_widget_options(
             try {
                 interp.eval({ command, probe });
                 break;
-            } catch (tk::Error const&) {
+            } catch (tk::Error const& error) {
                 // Tk names the option in the error's trace only, as "-foreground" or
                 // "foreground": (database entry for "-foreground" in widget ... Its error code
                 // names the value Tk refused (TK LOOKUP COLOR bogus), not the option.
                 std::string trace(interp.eval({ "set", "::errorInfo" }).text());
                 std::string const lead = "(database entry for \"";
                 auto start = trace.find(lead);
+                std::string option;
                 if (start != std::string::npos) {
                     start += lead.size();
-                    std::string option = trace.substr(start, trace.find('"', start) - start);
+                    option = trace.substr(start, trace.find('"', start) - start);
                     if (add_default_of(interp, known_options, option, widget_class, added))
                         continue;
                 }
+                if (last_try && !option.empty())
+                    throw tk::Error("the X resources give " + option + " of every " + command
+                        + " a value Tk refuses, and nothing of the clock's has a default for it: "
+                        + error.what());
                 if (last_try)
                     throw;
                 return false;

@@ -132,6 +132,7 @@ std::string hostile_resources()
            "*Button.background: no-such-colour\n"
            "*Label.foreground: no-such-colour\n"
            "*Canvas.background: no-such-colour\n"
+           "*image: no-such-image\n"
            "*Taktische-zeit.padX: 400\n"
            "*Taktische-zeit.padY: 400\n"
            "*use: "
@@ -488,4 +489,26 @@ TEST(HostileInput, FilesThatNeverEndEndTheClockWithALine)
         EXPECT_TRUE(ends_saying(clock, c.message));
     }
     fs::remove_all(home);
+}
+
+// Resources that leave the clock no widget to make: a value Tk refuses for an option that every
+// label (and button) has and that nothing else of the clock's has a default for, and a main
+// window made a container. The clock ends with a line that says so.
+TEST(HostileInput, ResourcesThatLeaveNoWidgetEndTheClockWithALine)
+{
+    std::pair<char const*, char const*> const cases[] = {
+        { "*foreground: bogus",
+            "taktische-zeit: the X resources give -foreground of every label a value Tk refuses, "
+            "and nothing of the clock's has a default for it: unknown color name \"bogus\"" },
+        { "*activeForeground: bogus",
+            "taktische-zeit: the X resources give -activeforeground of every label" },
+        { "*container: 1",
+            "taktische-zeit: the X resources make the main window a container (-container 1)" },
+    };
+    for (auto [resource, message] : cases) {
+        SCOPED_TRACE(resource);
+        DisplayResources resources(std::string(resource) + "\n");
+        RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
+        EXPECT_TRUE(ends_saying(clock, message));
+    }
 }
