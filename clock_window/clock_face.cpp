@@ -7,7 +7,9 @@
 #include "toolkit/font.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <string>
 #include <string_view>
 
 namespace clock_window {
@@ -85,6 +87,8 @@ void ClockFace::draw(tactical_time::Segments const& segments)
         piece.id_ref = draw_or_update(pen, piece, width);
         pen.x += width;
     }
+    if (pen.new_font && !other_font_reported)
+        report_other_font(size);
     shown_size = size;
     shown_y = pen.y;
     // Glyphs of some faces reach beyond their item's box (5 pixels at 300 points): what changed
@@ -95,6 +99,23 @@ void ClockFace::draw(tactical_time::Segments const& segments)
         tk::repaint_canvas_area(interp, canvas, pen.changed->first - side, pen.y - margin,
             pen.changed->second + side, pen.y + margin);
     }
+}
+
+// Where the font library cannot open the face (too few files may be open, under `ulimit -n 6`)
+// or has none of that size, Tk draws another, which does not grow with the window: said once.
+void ClockFace::report_other_font(int size)
+{
+    auto actual = [&](char const* attribute) {
+        return interp.eval(
+            { "font", "actual", tk::Obj::list({ look::font_family, size }), attribute });
+    };
+    int actual_size = interp.to_int(actual("-size"));
+    if (std::abs(actual_size - size) <= 1)
+        return;
+    other_font_reported = true;
+    interp.report()(std::string(look::font_family) + " at " + std::to_string(size)
+        + " points is drawn in " + std::string(actual("-family").text()) + " at "
+        + std::to_string(actual_size) + " points: the font library gave no face of that size");
 }
 
 // Every change makes the canvas repaint the item: a refresh that changes nothing costs the X

@@ -46,6 +46,8 @@ private:
 
     // Makes the piece's item at the pen, or changes it to the piece; gives its handle.
     int draw_or_update(Pen& pen, Piece const& piece, int width);
+    // Says, once, when Tk draws the face's font of `size` in a font of another size.
+    void report_other_font(int size);
 
     tk::Interp& interp;
     std::string canvas;
@@ -54,6 +56,8 @@ private:
     // The font size of the items once they all have it, and the line's height on the canvas.
     std::optional<int> shown_size;
     int shown_y { 0 };
+    // Whether it was said that the toolkit draws the face in a font other than the one asked for.
+    bool other_font_reported { false };
 };
 
 }

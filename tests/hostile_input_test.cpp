@@ -512,3 +512,38 @@ TEST(HostileInput, ResourcesThatLeaveNoWidgetEndTheClockWithALine)
         EXPECT_TRUE(ends_saying(clock, message));
     }
 }
+
+// Where the font library gives Tk no face of the size the face asks for, Tk draws another that
+// does not grow with the window: with too few files open for fontconfig and FreeType to open
+// the face (`ulimit -n 6`, on Debian 12 with Tk 8.6), and where the only Courier is a bitmap
+// font of one size. The clock says so once, and runs on.
+TEST(HostileInput, AFaceOfAnotherSizeIsSaidOnce)
+{
+#ifdef SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers' runtime needs files of its own";
+#endif
+    std::vector<std::string> const starts[] = {
+        // Only standard input, output and error open: the test's own files go.
+        { "-c", "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n 6 && exec \"$0\"",
+            BUILT_PROGRAM },
+        { "-c", "FONTCONFIG_FILE=\"$1\" exec \"$0\"", BUILT_PROGRAM, BITMAP_COURIER_FONTS },
+    };
+    for (auto const& start : starts) {
+        SCOPED_TRACE(start[1]);
+        RunningProgram clock("/bin/sh", fs::temp_directory_path(), start);
+        auto window = clock.wait_for_window();
+        ASSERT_TRUE(window) << clock.errors();
+        clock.click_zone_b(*window);
+        EXPECT_TRUE(clock.wait_for_clock_face(*window));
+        clock.move_and_resize(*window, 1000, 300);
+        std::this_thread::sleep_for(milliseconds(1500));
+        EXPECT_TRUE(clock.wait_for_clock_face(*window));
+        std::string errors = clock.errors();
+        EXPECT_EQ(errors.rfind("taktische-zeit: Courier at ", 0), 0u) << errors;
+        EXPECT_NE(
+            errors.find(" points: the font library gave no face of that size\n"), std::string::npos)
+            << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(clock.close(*window), 0);
+    }
+}
