@@ -205,11 +205,13 @@ TEST_F(EntryFromC, AFailedCallCarriesTclsErrorCode)
         EXPECT_FALSE(error.has_code({ "TK", "IMAGE", "PHOTO", "X", "Y" }));
         EXPECT_FALSE(error.has_code({ "TK", "LOOKUP" }));
     }
+    // Tk's own, the same in 8.6 and 9.0. (Not a photo's: for data no format knows, 9.0 tries
+    // its list of pixels and says INVALID_COLOR where 8.6 says UNRECOGNIZED_DATA.)
     try {
-        eval({ "image", "create", "photo", "-data", "not an image" });
+        eval({ "winfo", "rgb", ".", "nosuchcolour" });
         FAIL() << "no error";
     } catch (tk::Error const& error) {
-        EXPECT_TRUE(error.has_code({ "TK", "IMAGE", "PHOTO", "UNRECOGNIZED_DATA" }));
+        EXPECT_TRUE(error.has_code({ "TK", "LOOKUP", "COLOR", "nosuchcolour" }));
     }
 }
 
