@@ -80,6 +80,7 @@ private:
             return m_answers.front().second;
         }
 
+        // Takes both, also when it cannot keep them.
         void keep(FcPattern* pattern, FcPattern* answer)
         {
             if (m_answers.size() == 8) {
@@ -87,7 +88,13 @@ private:
                 FcPatternDestroy(m_answers.back().second);
                 m_answers.pop_back();
             }
-            m_answers.insert(m_answers.begin(), { pattern, answer });
+            try {
+                m_answers.insert(m_answers.begin(), { pattern, answer });
+            } catch (...) {
+                FcPatternDestroy(pattern);
+                FcPatternDestroy(answer);
+                throw;
+            }
         }
 
         void clear()
