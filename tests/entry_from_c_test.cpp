@@ -2,6 +2,7 @@
 // in the caller's way; the report of the event handlers' errors stays bounded.
 
 #include "support/clock_fixture.h"
+#include "support/failing_allocation.h"
 #include "toolkit/idle_call.h"
 #include "toolkit/monotonic_timer.h"
 #include "toolkit/window_system_errors.h"
@@ -12,6 +13,7 @@
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <tk.h>
 
 using namespace std::chrono;
@@ -170,6 +172,42 @@ TEST_F(EntryFromC, AThrowingXErrorHandlerStopsItsException)
     EXPECT_EQ(
         first_description, "BadWindow (invalid Window parameter) for request 10 (X_UnmapWindow)");
     EXPECT_EQ(written, "taktische-zeit: not enough free memory\n");
+
+    choose_zone("B");
+    EXPECT_EQ(face_text(), "141105marB26");
+}
+
+// Noting a window that another client destroyed takes memory: without it, that is said once and
+// Tk goes on with the event.
+TEST_F(EntryFromC, NotingAWindowGoneWithoutMemoryIsSaidOnce)
+{
+    interp.eval({ "toplevel", ".gone" });
+    interp.eval({ "update" });
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_TRUE(other);
+    // The parent of the toplevel's own window, which another client sees.
+    auto inner = static_cast<Window>(
+        std::stoul(std::string(interp.eval({ "winfo", "id", ".gone" }).text()), nullptr, 0));
+    Window root = 0, wrapper = 0, *children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(other, inner, &root, &wrapper, &children, &count));
+    if (children)
+        XFree(children);
+    testing::internal::CaptureStderr();
+    {
+        tk::ErrorHandler handler(interp, [](tk::WindowSystemError const&) {});
+        XDestroyWindow(other, wrapper);
+        XSync(other, False);
+        handler.sync();
+        fail_allocation(0);
+        interp.process_pending_events();
+        bool const memory_taken = !allocation_failure_pending();
+        fail_allocation(-1);
+        EXPECT_TRUE(memory_taken) << "nothing asked for memory";
+    }
+    XCloseDisplay(other);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "taktische-zeit: not enough free memory\n");
+    EXPECT_EQ(interp.eval_int({ "winfo", "exists", ".gone" }), 0);
 
     choose_zone("B");
     EXPECT_EQ(face_text(), "141105marB26");

@@ -1,12 +1,12 @@
 // The font made only to measure in, against the toolkit's own font of the same description:
 // the size search proves its sizes in the one and the canvas draws in the other.
 
+#include "support/failing_allocation.h"
 #include "support/font_sorts.h"
 #include "toolkit/font.h"
 #include "toolkit/interp.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
@@ -102,42 +102,6 @@ TEST(MeasuringFontConfiguration, FollowsTheCurrentConfiguration)
 
 namespace {
 
-// The allocation through operator new that fails, counted from 0, while it is not negative.
-std::atomic<long> failing_after { -1 };
-
-}
-
-void* operator new(std::size_t size)
-{
-    if (failing_after.load() >= 0 && failing_after.fetch_sub(1) == 0) {
-        failing_after = -1;
-        throw std::bad_alloc();
-    }
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-// GCC takes the memory a replaced operator new gives for its own, and warns of free() on it.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
-namespace {
-
 // A measuring font whose making fails on an allocation leaves no face of the font library open:
 // neither once the face is opened (fontconfig's answers for it kept from a first font of the
 // same size), nor before, while the answers are kept (a new size each time).
@@ -151,12 +115,12 @@ TEST(MeasuringFontAllocation, AFailedMakingLeavesNoFaceOpen)
             if (answers_kept)
                 tk::MeasuringFont first(interp, "Courier", size);
             int const open_before = xft_fonts_opened() - xft_fonts_closed();
-            failing_after = allocation;
+            fail_allocation(allocation);
             try {
                 tk::MeasuringFont font(interp, "Courier", size);
-                made = failing_after >= 0;
+                made = allocation_failure_pending();
             } catch (std::bad_alloc const&) { }
-            failing_after = -1;
+            fail_allocation(-1);
             EXPECT_EQ(xft_fonts_opened() - xft_fonts_closed(), open_before)
                 << "allocation " << allocation << (answers_kept ? "" : ", a new size");
         }
