@@ -3,6 +3,7 @@
 
 #include "support/clock_fixture.h"
 #include "support/failing_allocation.h"
+#include "support/window_pixels.h"
 #include "toolkit/idle_call.h"
 #include "toolkit/monotonic_timer.h"
 #include "toolkit/window_system_errors.h"
@@ -185,14 +186,8 @@ TEST_F(EntryFromC, NotingAWindowGoneWithoutMemoryIsSaidOnce)
     interp.eval({ "update" });
     Display* other = XOpenDisplay(nullptr);
     ASSERT_TRUE(other);
-    // The parent of the toplevel's own window, which another client sees.
-    auto inner = static_cast<Window>(
-        std::stoul(std::string(interp.eval({ "winfo", "id", ".gone" }).text()), nullptr, 0));
-    Window root = 0, wrapper = 0, *children = nullptr;
-    unsigned count = 0;
-    ASSERT_TRUE(XQueryTree(other, inner, &root, &wrapper, &children, &count));
-    if (children)
-        XFree(children);
+    Window wrapper = wrapper_of(other, window_id(interp, ".gone"));
+    ASSERT_TRUE(wrapper);
     testing::internal::CaptureStderr();
     {
         tk::ErrorHandler handler(interp, [](tk::WindowSystemError const&) {});

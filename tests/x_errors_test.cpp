@@ -3,6 +3,7 @@
 
 #include "clock_window/window_system_error_report.h"
 #include "support/running_program.h"
+#include "support/window_pixels.h"
 
 #include <chrono>
 #include <filesystem>
@@ -176,15 +177,9 @@ TEST(XErrorReport, OnlyTheProgramsOwnWindowsGoneAreLeftUnsaid)
 
         interp.eval({ "toplevel", ".gone" });
         interp.eval({ "update" });
-        // The window with the title, which a window manager or another client sees: the parent
-        // of the toplevel's own.
-        auto inner = static_cast<Window>(
-            std::stoul(std::string(interp.eval({ "winfo", "id", ".gone" }).text()), nullptr, 0));
-        Window root = 0, wrapper = 0, *children = nullptr;
-        unsigned count = 0;
-        ASSERT_TRUE(XQueryTree(other, inner, &root, &wrapper, &children, &count));
-        if (children)
-            XFree(children);
+        auto inner = static_cast<Window>(window_id(interp, ".gone"));
+        Window wrapper = wrapper_of(other, inner);
+        ASSERT_TRUE(wrapper);
         XDestroyWindow(other, wrapper);
         XSync(other, False);
         // A request before Tk has heard of it; Tk's own as it takes the window down; and one

@@ -10,6 +10,17 @@ unsigned long window_id(tk::Interp& interp, std::string const& path)
         std::string(interp.eval({ "winfo", "id", path }).text()).c_str(), nullptr, 0);
 }
 
+unsigned long wrapper_of(Display* display, Window window)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    if (children)
+        XFree(children);
+    return parent;
+}
+
 std::vector<unsigned long> window_pixels(
     Display* display, Window window, int left, int top, int width, int height)
 {
