@@ -2,6 +2,7 @@
 #include "toolkit/font_library_density.h"
 
 #include "toolkit/interp.h"
+#include "toolkit/platform/font_library_defaults.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,6 +49,13 @@ static double font_library_asks(Display* display, int screen)
     return dpi.value_or(screen_dpi) * scale.value_or(1.0) / 72;
 }
 
+static unsigned long defaults_changes = 0;
+
+unsigned long font_library_defaults_changes()
+{
+    return defaults_changes;
+}
+
 // Xft's defaults for the display, those it read from the user's resources, but for the
 // density: `pixels_per_point` at a scale of 1.
 static void give_font_library(Display* display, int screen, double pixels_per_point)
@@ -66,6 +74,7 @@ static void give_font_library(Display* display, int screen, double pixels_per_po
         FcPatternDestroy(defaults);
         throw Error("the font library takes no defaults for the display");
     }
+    ++defaults_changes;
 }
 
 // The density in use on one screen of a display, and the screen's size it was found for.
@@ -102,6 +111,7 @@ double font_pixels_per_point(Interp& interp, double room_width, double room_heig
         XESetCloseDisplay(display, codes->extension, [](Display* closing, XExtCodes*) {
             std::erase_if(
                 densities(), [&](auto const& entry) { return entry.first.first == closing; });
+            ++defaults_changes;
             return 0;
         });
     }

@@ -3,6 +3,8 @@
 // font, measured as Tk measures where that face has every character of the text.
 #include "toolkit/font.h"
 
+#include "toolkit/platform/font_library_defaults.h"
+
 #include <X11/Xft/Xft.h>
 #include <algorithm>
 #include <new>
@@ -12,117 +14,104 @@
 
 namespace tk {
 
-// fontconfig's answers for a pattern, kept while the configuration that gave them is the
-// current one: its substitutions of a pattern (FcConfigSubstitute, which applies every rule of
-// the configuration: 875 k instructions a refresh with Debian's own) and its choice of a face
-// for the pattern completed (FcFontMatch, which weighs every font of the system: 72 M with
-// 20,000 fonts). The same configuration gives the same answers for the same pattern, and the
-// configuration in use changes only when a program makes another one current
-// (FcConfigSetCurrent, FcInitReinitialize), not when font files come or go: the kept face is
-// the one that Tk, in the same configuration, draws in. Only a few patterns are kept, the most
-// recent: a steady refresh asks for one, a resize for a few.
-class ConfigurationAnswers {
+// The face Tk draws {family size} in on a screen, kept from one font to the next. It is the
+// answer of fontconfig and Xft to the description: the configuration's substitutions
+// (FcConfigSubstitute, which applies every rule of the configuration: 875 k instructions with
+// Debian's own), Xft's defaults for the display (XftDefaultSubstitute, 23 k) and the choice of a
+// face (FcFontMatch, which weighs every font of the system: 72 M with 20,000 fonts). The answer
+// holds while the configuration that gave it is the current one, which changes only when a
+// program makes another one current (FcConfigSetCurrent, FcInitReinitialize), not when font
+// files come or go, and while Xft's defaults are those it was found with, which change only when
+// the program gives the font library its density: so it is the face that Tk, asking the same
+// library, draws in. Only a few are kept, the most recent first: a steady refresh asks for one,
+// a resize for a few.
+class KeptFaces {
 public:
-    ConfigurationAnswers() = default;
-    ConfigurationAnswers(ConfigurationAnswers const&) = delete;
-    ConfigurationAnswers& operator=(ConfigurationAnswers const&) = delete;
-    ~ConfigurationAnswers() { forget(); }
+    KeptFaces() = default;
+    KeptFaces(KeptFaces const&) = delete;
+    KeptFaces& operator=(KeptFaces const&) = delete;
+    ~KeptFaces() { forget(); }
 
-    // `pattern` (which this takes) with the configuration's substitutions, a pattern of the
-    // caller's own.
-    FcPattern* substituted(FcPattern* pattern)
+    // The face, with a reference of its own for the caller (XftFontOpenPattern takes it, and
+    // changes nothing of the face), or null when fontconfig has none.
+    FcPattern* face(Display* display, int screen, std::string const& family, int size)
     {
-        follow_the_current_configuration();
-        if (FcPattern* kept = m_substituted.find(pattern)) {
-            FcPatternDestroy(pattern);
-            return FcPatternDuplicate(kept);
-        }
-        FcPattern* answer = FcPatternDuplicate(pattern);
-        FcConfigSubstitute(m_config, answer, FcMatchPattern);
-        m_substituted.keep(pattern, answer);
-        return FcPatternDuplicate(answer);
-    }
-
-    // The face for `pattern` (which this takes), with a reference of its own for the caller
-    // (XftFontOpenPattern takes it, and changes nothing of the face), or null when fontconfig
-    // has none.
-    FcPattern* face(FcPattern* pattern)
-    {
-        follow_the_current_configuration();
-        FcPattern* face = m_faces.find(pattern);
-        if (face) {
-            FcPatternDestroy(pattern);
+        follow_what_the_answers_depend_on();
+        Description description { display, screen, family, size };
+        auto kept = std::find_if(m_faces.begin(), m_faces.end(),
+            [&](auto const& face) { return face.first == description; });
+        if (kept != m_faces.end()) {
+            std::rotate(m_faces.begin(), kept, kept + 1);
         } else {
-            FcResult result;
-            face = FcFontMatch(m_config, pattern, &result);
-            if (!face) {
-                FcPatternDestroy(pattern);
+            FcPattern* face = match(description);
+            if (!face)
                 return nullptr;
-            }
-            m_faces.keep(pattern, face);
+            keep(std::move(description), face);
         }
-        FcPatternReference(face);
-        return face;
+        FcPatternReference(m_faces.front().second);
+        return m_faces.front().second;
     }
 
 private:
-    // Answers for a few patterns, the most recent first: a steady refresh finds its own at the
-    // first comparison. Owns the patterns and the answers.
-    class Kept {
-    public:
-        FcPattern* find(FcPattern* pattern)
-        {
-            auto kept = std::find_if(m_answers.begin(), m_answers.end(),
-                [pattern](auto const& answer) { return FcPatternEqual(answer.first, pattern); });
-            if (kept == m_answers.end())
-                return nullptr;
-            std::rotate(m_answers.begin(), kept, kept + 1);
-            return m_answers.front().second;
-        }
-
-        // Takes both, also when it cannot keep them.
-        void keep(FcPattern* pattern, FcPattern* answer)
-        {
-            if (m_answers.size() == 8) {
-                FcPatternDestroy(m_answers.back().first);
-                FcPatternDestroy(m_answers.back().second);
-                m_answers.pop_back();
-            }
-            try {
-                m_answers.insert(m_answers.begin(), { pattern, answer });
-            } catch (...) {
-                FcPatternDestroy(pattern);
-                FcPatternDestroy(answer);
-                throw;
-            }
-        }
-
-        void clear()
-        {
-            for (auto const& [pattern, answer] : m_answers) {
-                FcPatternDestroy(pattern);
-                FcPatternDestroy(answer);
-            }
-            m_answers.clear();
-        }
-
-    private:
-        std::vector<std::pair<FcPattern*, FcPattern*>> m_answers;
+    struct Description {
+        Display* display;
+        int screen;
+        std::string family;
+        int size;
+        bool operator==(Description const&) const = default;
     };
 
-    void follow_the_current_configuration()
+    // The best match, the first that sorting would give, prepared for rendering with the
+    // pattern as Tk prepares it.
+    FcPattern* match(Description const& description) const
+    {
+        FcPattern* pattern = FcPatternCreate();
+        if (!pattern)
+            throw std::bad_alloc();
+        FcPatternAddString(
+            pattern, FC_FAMILY, reinterpret_cast<FcChar8 const*>(description.family.c_str()));
+        FcPatternAddDouble(pattern, FC_SIZE, description.size);
+        FcPatternAddInteger(pattern, FC_WEIGHT, XFT_WEIGHT_MEDIUM);
+        FcPatternAddInteger(pattern, FC_SLANT, XFT_SLANT_ROMAN);
+        FcConfigSubstitute(m_config, pattern, FcMatchPattern);
+        XftDefaultSubstitute(description.display, description.screen, pattern);
+        FcResult result;
+        FcPattern* face = FcFontMatch(m_config, pattern, &result);
+        FcPatternDestroy(pattern);
+        return face;
+    }
+
+    // Takes the face, also when it cannot keep it.
+    void keep(Description description, FcPattern* face)
+    {
+        if (m_faces.size() == 8) {
+            FcPatternDestroy(m_faces.back().second);
+            m_faces.pop_back();
+        }
+        try {
+            m_faces.insert(m_faces.begin(), { std::move(description), face });
+        } catch (...) {
+            FcPatternDestroy(face);
+            throw;
+        }
+    }
+
+    void follow_what_the_answers_depend_on()
     {
         FcConfig* current = FcConfigGetCurrent();
-        if (current == m_config)
+        unsigned long defaults_changes = font_library_defaults_changes();
+        if (current == m_config && defaults_changes == m_defaults_changes)
             return;
         forget();
         // Held, so that no other configuration takes its place in memory unseen.
         m_config = FcConfigReference(current);
+        m_defaults_changes = defaults_changes;
     }
 
     void forget()
     {
-        m_substituted.clear();
+        for (auto const& kept : m_faces)
+            FcPatternDestroy(kept.second);
         m_faces.clear();
         if (m_config)
             FcConfigDestroy(m_config);
@@ -130,12 +119,12 @@ private:
     }
 
     FcConfig* m_config = nullptr;
-    Kept m_substituted;
-    Kept m_faces;
+    unsigned long m_defaults_changes = 0;
+    std::vector<std::pair<Description, FcPattern*>> m_faces;
 };
 
 // One for the process: the configuration is the process's too. (Tk runs on one thread.)
-static ConfigurationAnswers configuration_answers;
+static KeptFaces kept_faces;
 
 struct MeasuringFont::Face {
     Interp& interp;
@@ -176,20 +165,7 @@ static XftFont* open_first_face(Tk_Window window, std::string const& family, int
     if (size <= 0)
         return nullptr; // Tk takes a size below zero in pixels
     Display* display = Tk_Display(window);
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern)
-        throw std::bad_alloc();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<FcChar8 const*>(family.c_str()));
-    FcPatternAddDouble(pattern, FC_SIZE, size);
-    FcPatternAddInteger(pattern, FC_WEIGHT, XFT_WEIGHT_MEDIUM);
-    FcPatternAddInteger(pattern, FC_SLANT, XFT_SLANT_ROMAN);
-    pattern = configuration_answers.substituted(pattern);
-    // The display's defaults, which the program may set at any time (XftDefaultSet), every
-    // time.
-    XftDefaultSubstitute(display, Tk_ScreenNumber(window), pattern);
-    // The best match, the first that sorting would give, prepared for rendering with the
-    // pattern as Tk prepares it.
-    FcPattern* face = configuration_answers.face(pattern);
+    FcPattern* face = kept_faces.face(display, Tk_ScreenNumber(window), family, size);
     if (!face)
         return nullptr;
     // On success the font owns the pattern.
