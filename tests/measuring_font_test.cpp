@@ -112,6 +112,7 @@ TEST(MeasuringFontDensity, FollowsTheDensityGivenToTheFontLibrary)
     EXPECT_LT(after, before) << "measured at the density before";
     EXPECT_EQ(after, tk::Font(interp, tk::Obj::list({ "Courier", 40 })).linespace());
 }
+
 }
 
 namespace {

@@ -37,12 +37,15 @@ public:
     FcPattern* face(Display* display, int screen, std::string const& family, int size)
     {
         follow_what_the_answers_depend_on();
-        Description description { display, screen, family, size };
-        auto kept = std::find_if(m_faces.begin(), m_faces.end(),
-            [&](auto const& face) { return face.first == description; });
+        auto kept = std::find_if(m_faces.begin(), m_faces.end(), [&](auto const& face) {
+            Description const& it = face.first;
+            return it.display == display && it.screen == screen && it.size == size
+                && it.family == family;
+        });
         if (kept != m_faces.end()) {
             std::rotate(m_faces.begin(), kept, kept + 1);
         } else {
+            Description description { display, screen, family, size };
             FcPattern* face = match(description);
             if (!face)
                 return nullptr;
@@ -58,7 +61,6 @@ private:
         int screen;
         std::string family;
         int size;
-        bool operator==(Description const&) const = default;
     };
 
     // The best match, the first that sorting would give, prepared for rendering with the
