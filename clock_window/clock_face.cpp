@@ -57,6 +57,10 @@ namespace {
 ClockFace::ClockFace(tk::Interp& toolkit, std::string canvas_path)
     : interp(toolkit)
     , canvas(std::move(canvas_path))
+    , let_go_of_redisplay(toolkit, [this] {
+        tk::Font(interp, tk::Obj::list({ look::font_family, *shown_size }))
+            .let_go_of_last_drawing();
+    })
 { }
 
 void ClockFace::draw(tactical_time::Segments const& segments)
@@ -73,7 +77,7 @@ void ClockFace::draw(tactical_time::Segments const& segments)
         [&](int trial_size) { return fonts.at(trial_size, segments.full_text); });
     TextExtent line = fonts.at(size, segments.full_text);
     Pen pen { floor_div(w - line.width, 2), floor_div(h, 2),
-        tk::Obj::list({ look::font_family, size }), size != shown_size, std::nullopt };
+        tk::Obj::list({ look::font_family, size }), size != shown_size, std::nullopt, false };
 
     Piece const pieces[] = {
         { id_tag, shown[0], segments.tag, look::piece_colours[0] },
@@ -99,6 +103,8 @@ void ClockFace::draw(tactical_time::Segments const& segments)
         tk::repaint_canvas_area(interp, canvas, pen.changed->first - side, pen.y - margin,
             pen.changed->second + side, pen.y + margin);
     }
+    if (pen.redisplays)
+        let_go_of_redisplay.schedule();
 }
 
 // Where the font library cannot open the face (too few files may be open, under `ulimit -n 6`)
@@ -127,6 +133,7 @@ int ClockFace::draw_or_update(Pen& pen, Piece const& piece, int width)
         int id = interp.eval_int({ canvas, "create", "text", pen.x, pen.y, "-text", piece.text,
             "-font", pen.final_font, "-fill", piece.color, "-anchor", "w" });
         shown_piece = { piece.text, pen.x, width };
+        pen.redisplays = true;
         return id;
     }
     int id = *piece.id_ref;
@@ -138,12 +145,16 @@ int ClockFace::draw_or_update(Pen& pen, Piece const& piece, int width)
             ? std::pair(std::min(pen.changed->first, from), std::max(pen.changed->second, to))
             : std::pair(from, to);
         shown_piece.text = piece.text;
+        pen.redisplays = true;
     }
-    if (pen.new_font)
+    if (pen.new_font) {
         interp.eval({ canvas, "itemconfigure", id, "-font", pen.final_font });
+        pen.redisplays = true;
+    }
     if (shown_piece.x != pen.x || shown_y != pen.y) {
         interp.eval({ canvas, "coords", id, pen.x, pen.y });
         shown_piece.x = pen.x;
+        pen.redisplays = true;
     }
     shown_piece.width = width;
     return id;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tactical_time/tactical_time.h"
+#include "toolkit/idle_call.h"
 #include "toolkit/interp.h"
 
 #include <array>
@@ -42,6 +43,8 @@ private:
         bool new_font;
         // The stretch of the line whose text changed, from left to right.
         std::optional<std::pair<int, int>> changed;
+        // Whether any item was made or changed: the canvas redisplays.
+        bool redisplays;
     };
 
     // Makes the piece's item at the pen, or changes it to the piece; gives its handle.
@@ -51,6 +54,9 @@ private:
 
     tk::Interp& interp;
     std::string canvas;
+    // After the canvas's redisplay, which comes first of the calls waiting for the event loop to
+    // fall idle: the server frees what the redisplay drew into.
+    tk::IdleCall let_go_of_redisplay;
     std::optional<int> id_tag, id_stdmin, id_monat, id_zone, id_year;
     std::array<Shown, 5> shown;
     // The font size of the items once they all have it, and the line's height on the canvas.

@@ -115,8 +115,9 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev fon
 # mandoc checks the manual page; herbstluftwm is the window manager of the keyboard test
 # (openbox, through its image library, would install URW's fonts for every program).
 test_packages+=(mandoc herbstluftwm)
-# xrdb (x11-xserver-utils) loads X resources into the tests' servers.
-test_packages+=(x11-xserver-utils)
+# xrdb (x11-xserver-utils) loads X resources into the tests' servers; libxres-dev asks them
+# what they hold for a client.
+test_packages+=(x11-xserver-utils libxres-dev)
 # The sanitizer suite is built with clang, and its sanitizers' runtime (libclang-rt-dev): the
 # suites build with both compilers. The runtime names a report's functions through
 # llvm-symbolizer (llvm), which the sanitizer build starts before the clock confines itself:

@@ -6,6 +6,7 @@
 #include "support/window_pixels.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XRes.h>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -152,6 +153,39 @@ TEST_F(ClockStep, NewMinuteAndNewSizeLeaveNothingOfTheOldDigits)
 
     resize(3000, 1500);
     EXPECT_EQ(pixels_a_full_repaint_changes(interp, canvas), 0) << "after a resize";
+}
+
+// The bytes of the pixmaps that the X server holds for the test's connection: its own, and those
+// that its other resources keep alive (a Render picture of a pixmap freed already, say).
+unsigned long pixmap_bytes_held(tk::Interp& interp)
+{
+    Tk_Window main = Tk_MainWindow(interp.raw());
+    int event_base = 0, error_base = 0;
+    unsigned long bytes = 0;
+    if (!XResQueryExtension(Tk_Display(main), &event_base, &error_base)
+        || !XResQueryClientPixmapBytes(Tk_Display(main), Tk_WindowId(main), &bytes))
+        ADD_FAILURE() << "the X server tells no client's pixmaps (X-Resource)";
+    return bytes;
+}
+
+// The canvas redisplays into a pixmap of the area it repaints, 16 MB for the face's first drawing
+// at 3840×2160 and 6 MB for a new minute's band: the server frees each once it is copied.
+TEST_F(ClockStep, TheServerKeepsNoPixmapOfARedisplay)
+{
+    eval({ "wm", "geometry", ".", "+0+0" });
+    resize(3840, 2160);
+    choose_zone("B");
+    settle();
+    // Far below either; the widgets' own redisplays into pixmaps are as small as they are.
+    unsigned long const little = 3840 * 2160 * 4 / 64;
+    EXPECT_LT(pixmap_bytes_held(interp), little) << "after the face was drawn at 3840x2160";
+
+    step_wall_clock_to(shift_to_just_before_a_minute(milliseconds(2000)));
+    pump_for(milliseconds(1100));
+    std::string before = face_text();
+    ASSERT_TRUE(pump_until([&] { return face_text() != before; }, milliseconds(3000)));
+    settle();
+    EXPECT_LT(pixmap_bytes_held(interp), little) << "after the new minute " << face_text();
 }
 
 TEST_F(ClockStep, EachNewMinuteShowsAsItBegins)

@@ -6,7 +6,8 @@ namespace tk {
 
 Font::Font(Interp& interp, Obj description)
     : m_description(std::move(description))
-    , m_font(Tk_AllocFontFromObj(interp.raw(), Tk_MainWindow(interp.raw()), m_description.get()))
+    , m_window(Tk_MainWindow(interp.raw()))
+    , m_font(Tk_AllocFontFromObj(interp.raw(), m_window, m_description.get()))
 {
     if (!m_font)
         throw Error(Tcl_GetStringResult(interp.raw()));

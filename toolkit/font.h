@@ -7,6 +7,7 @@
 #include <string_view>
 
 struct Tk_Font_;
+struct Tk_Window_;
 
 namespace tk {
 
@@ -25,8 +26,15 @@ public:
     // The distance between two lines in pixels: ascent plus descent.
     int linespace() const;
 
+    // Tk draws a font's text on X11 through one drawing context of the font library, which
+    // holds on to the last pixmap or window drawn into: the X server keeps the pixmap a canvas
+    // redisplayed into, all of a 4K window after a resize, until the font draws again. Lets go
+    // of it, so that the server frees that memory now and gives it to the next redisplay.
+    void let_go_of_last_drawing() const;
+
 private:
     Obj m_description;
+    Tk_Window_* m_window;
     Tk_Font_* m_font;
 };
 

@@ -1,5 +1,6 @@
 // Tk on macOS draws by itself: there is no server that refuses a request, no X resources and
 // no font library apart from Tk's.
+#include "toolkit/font.h"
 #include "toolkit/font_library_density.h"
 #include "toolkit/icon_limit.h"
 #include "toolkit/lost_connection.h"
@@ -17,6 +18,9 @@ ErrorHandler::ErrorHandler(Interp& interp, std::function<void(WindowSystemError 
 ErrorHandler::~ErrorHandler() = default;
 
 void ErrorHandler::sync()
+{ }
+
+void Font::let_go_of_last_drawing() const
 { }
 
 std::vector<std::string> x_resource_files()
