@@ -103,7 +103,9 @@ void ClockFace::draw(tactical_time::Segments const& segments)
         tk::repaint_canvas_area(interp, canvas, pen.changed->first - side, pen.y - margin,
             pen.changed->second + side, pen.y + margin);
     }
-    if (pen.redisplays)
+    // The canvas redisplays for an item made, moved or given a new font or text (items are made
+    // only by a drawing in a new font).
+    if (pen.new_font || pen.changed || pen.moved)
         let_go_of_redisplay.schedule();
 }
 
@@ -133,7 +135,6 @@ int ClockFace::draw_or_update(Pen& pen, Piece const& piece, int width)
         int id = interp.eval_int({ canvas, "create", "text", pen.x, pen.y, "-text", piece.text,
             "-font", pen.final_font, "-fill", piece.color, "-anchor", "w" });
         shown_piece = { piece.text, pen.x, width };
-        pen.redisplays = true;
         return id;
     }
     int id = *piece.id_ref;
@@ -145,16 +146,13 @@ int ClockFace::draw_or_update(Pen& pen, Piece const& piece, int width)
             ? std::pair(std::min(pen.changed->first, from), std::max(pen.changed->second, to))
             : std::pair(from, to);
         shown_piece.text = piece.text;
-        pen.redisplays = true;
     }
-    if (pen.new_font) {
+    if (pen.new_font)
         interp.eval({ canvas, "itemconfigure", id, "-font", pen.final_font });
-        pen.redisplays = true;
-    }
     if (shown_piece.x != pen.x || shown_y != pen.y) {
         interp.eval({ canvas, "coords", id, pen.x, pen.y });
         shown_piece.x = pen.x;
-        pen.redisplays = true;
+        pen.moved = true;
     }
     shown_piece.width = width;
     return id;

@@ -43,8 +43,8 @@ private:
         bool new_font;
         // The stretch of the line whose text changed, from left to right.
         std::optional<std::pair<int, int>> changed;
-        // Whether any item was made or changed: the canvas redisplays.
-        bool redisplays;
+        // Whether an item moved.
+        bool moved;
     };
 
     // Makes the piece's item at the pen, or changes it to the piece; gives its handle.
