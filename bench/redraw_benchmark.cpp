@@ -144,10 +144,10 @@ template<bool by_each_size> void BM_FitFontSize(benchmark::State& state)
     for (auto _ : state) {
         size = by_each_size
             ? one_by_one::fitted_font_size(24, width, height, measure_at)
-            : clock_window::fitted_font_size(24,
-                clock_window::largest_font_size(24, height, pixels_per_point), width, height,
-                clock_window::guessed_font_size(width, height, line.size(), pixels_per_point),
-                measure_at);
+            : clock_window::fitted_font_size(
+                { 24, clock_window::largest_font_size(24, height, pixels_per_point),
+                    clock_window::guessed_font_size(width, height, line.size(), pixels_per_point) },
+                { width, height }, measure_at);
     }
     state.counters["trial_fonts"]
         = benchmark::Counter(static_cast<double>(trials) / static_cast<double>(state.iterations()));

@@ -72,9 +72,9 @@ void ClockFace::draw(tactical_time::Segments const& segments)
     int first_guess = shown_size
         ? *shown_size
         : guessed_font_size(w, h, segments.full_text.size(), pixels_per_point);
-    int size = fitted_font_size(look::base_size,
-        largest_font_size(look::base_size, h, pixels_per_point), w, h, first_guess,
-        [&](int trial_size) { return fonts.at(trial_size, segments.full_text); });
+    int size = fitted_font_size(
+        { look::base_size, largest_font_size(look::base_size, h, pixels_per_point), first_guess },
+        { w, h }, [&](int trial_size) { return fonts.at(trial_size, segments.full_text); });
     TextExtent line = fonts.at(size, segments.full_text);
     Pen pen { floor_div(w - line.width, 2), floor_div(h, 2),
         tk::Obj::list({ look::font_family, size }), size != shown_size, std::nullopt, false };

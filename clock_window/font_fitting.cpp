@@ -30,30 +30,29 @@ int largest_font_size(int base_size, int height, double pixels_per_point)
 
 // The size at which the line, measured as `extent` at `size`, would just fill the room if it
 // grew in proportion to the size.
-static int scaled_estimate(int size, TextExtent extent, int width, int height)
+static int scaled_estimate(int size, TextExtent extent, Room room)
 {
-    long long by_width = extent.width > 0 ? 1LL * size * width / extent.width : 2LL * size;
+    long long by_width = extent.width > 0 ? 1LL * size * room.width / extent.width : 2LL * size;
     long long by_height
-        = extent.linespace > 0 ? 1LL * size * height / extent.linespace : 2LL * size;
+        = extent.linespace > 0 ? 1LL * size * room.height / extent.linespace : 2LL * size;
     return static_cast<int>(std::min({ by_width, by_height, 1'000'000LL }));
 }
 
-int fitted_font_size(int base_size, int largest_size, int width, int height, int first_guess,
-    MeasureAt const& measure_at)
+int fitted_font_size(SizeSearch sizes, Room room, MeasureAt const& measure_at)
 {
-    // Sizes up to `largest_fit` fit (the base size always counts), from `smallest_failure` on
+    // Sizes up to `largest_fit` fit (the smallest always counts), from `smallest_failure` on
     // they do not. Estimates close the range in two or three; after six, halving ends it.
     constexpr int measurements_by_estimate = 6;
-    int largest_fit = base_size;
-    int smallest_failure = std::max(largest_size, base_size) + 1;
-    int next = first_guess;
+    int largest_fit = sizes.smallest;
+    int smallest_failure = std::max(sizes.largest, sizes.smallest) + 1;
+    int next = sizes.first_guess;
     for (int measurements = 0; largest_fit + 1 < smallest_failure; ++measurements) {
         if (measurements >= measurements_by_estimate)
             next = largest_fit + (smallest_failure - largest_fit) / 2;
         next = std::clamp(next, largest_fit + 1, smallest_failure - 1);
         TextExtent extent = measure_at(next);
-        int estimate = scaled_estimate(next, extent, width, height);
-        if (extent.width <= width && extent.linespace <= height) {
+        int estimate = scaled_estimate(next, extent, room);
+        if (extent.width <= room.width && extent.linespace <= room.height) {
             largest_fit = next;
             // Confirm with the size above unless the measurement points further up.
             next = std::max(estimate, next + 1);

@@ -23,10 +23,23 @@ int guessed_font_size(int width, int height, std::size_t characters, double pixe
 // pixel size the X server refuses glyphs of (4096): a bitmap face fits at any size.
 int largest_font_size(int base_size, int height, double pixels_per_point);
 
-// The largest size from `base_size` up to `largest_size` whose line is no wider than `width` and
-// no higher than `height`, else `base_size`. Starts at `first_guess` and corrects it from each
-// measurement: a few trial fonts, and a bounded number whatever they measure.
-int fitted_font_size(int base_size, int largest_size, int width, int height, int first_guess,
-    MeasureAt const& measure_at);
+// The room a line is fitted into, in pixels.
+struct Room {
+    int width;
+    int height;
+};
+
+// The sizes a search may give, in points: from `smallest`, which counts as fitting whatever it
+// measures, up to `largest`; and the size it measures first.
+struct SizeSearch {
+    int smallest;
+    int largest;
+    int first_guess;
+};
+
+// The largest size of `sizes` whose line is no wider and no higher than `room`, else the
+// smallest. Starts at the first guess and corrects it from each measurement: a few trial fonts,
+// and a bounded number whatever they measure.
+int fitted_font_size(SizeSearch sizes, Room room, MeasureAt const& measure_at);
 
 }

@@ -68,7 +68,9 @@ foreach(i RANGE ${last})
         endif()
     endif()
 endforeach()
-foreach(expected window_system_aqua.cpp monotonic_timer_kqueue.cpp
+foreach(expected window_system_errors_aqua.cpp x_resource_files_aqua.cpp
+        font_library_density_aqua.cpp icon_limit_aqua.cpp font_drawing_aqua.cpp
+        made_up_sizes_aqua.cpp lost_connection_aqua.cpp monotonic_timer_kqueue.cpp
         packaged_resource_directory_bundle.cpp regular_file_stat.cpp font_measuring_tk.cpp
         event_notifier_tcl.cpp confinement_none.cpp assets/tolvi.png)
     if(NOT all_sources MATCHES "${expected}")

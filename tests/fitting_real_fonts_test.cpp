@@ -30,11 +30,12 @@ protected:
     {
         int guess = clock_window::guessed_font_size(width, height, line.size(), pixels_per_point);
         int largest = clock_window::largest_font_size(24, height, pixels_per_point);
-        return clock_window::fitted_font_size(24, largest, width, height, guess, [&](int size) {
-            if (tried)
-                tried->push_back(size);
-            return measure(size);
-        });
+        return clock_window::fitted_font_size(
+            { 24, largest, guess }, { width, height }, [&](int size) {
+                if (tried)
+                    tried->push_back(size);
+                return measure(size);
+            });
     }
 
     void expect_same_size(int width, int height)

@@ -1,6 +1,6 @@
 #include "clock_window/font_fitting.h"
+#include "clock_window/pixels_per_point.h"
 #include "support/one_by_one_fitting.h"
-#include "toolkit/font_library_density.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -38,15 +38,15 @@ TEST(FontFitting, AgreesWithOneByOneSearchFromAnyFirstGuess)
                 ++trials;
                 return uneven_font(size);
             };
-            ASSERT_EQ(
-                clock_window::fitted_font_size(24, largest(height), width, height, guess, counted),
+            ASSERT_EQ(clock_window::fitted_font_size(
+                          { 24, largest(height), guess }, { width, height }, counted),
                 expected)
                 << width << 'x' << height;
             EXPECT_LE(trials, 4) << width << 'x' << height;
             // A poor guess costs trials, never the answer.
             for (int poor_guess : { 0, 24, 25, expected * 3, 5000 }) {
                 ASSERT_EQ(clock_window::fitted_font_size(
-                              24, largest(height), width, height, poor_guess, uneven_font),
+                              { 24, largest(height), poor_guess }, { width, height }, uneven_font),
                     expected)
                     << width << 'x' << height << " from " << poor_guess;
             }
@@ -74,7 +74,7 @@ TEST(FontFitting, EqualityFitsAndTheFloorIs24)
     for (auto const& c : cases) {
         int guess = clock_window::guessed_font_size(c.width, c.height, 12, pixels_per_point);
         EXPECT_EQ(clock_window::fitted_font_size(
-                      24, largest(c.height), c.width, c.height, guess, uneven_font),
+                      { 24, largest(c.height), guess }, { c.width, c.height }, uneven_font),
             c.size)
             << c.width << 'x' << c.height;
         EXPECT_EQ(one_by_one::fitted_font_size(24, c.width, c.height, uneven_font), c.size);
@@ -118,7 +118,7 @@ TEST(FontFitting, EndsWhateverTheMeasurementsSay)
             int const width = window.first, height = window.second;
             int measurements = 0;
             int size = clock_window::fitted_font_size(
-                24, largest(height), width, height, 30, [&](int trial) {
+                { 24, largest(height), 30 }, { width, height }, [&](int trial) {
                     ++measurements;
                     EXPECT_LE(trial, largest(height)) << c.name;
                     return c.measure(trial);
@@ -183,7 +183,7 @@ TEST(FontFitting, SettlesWithinItsBoundAtTheLastSizeThatFits)
             for (int first_guess : { 0, 30, 300, 100000 }) {
                 int measurements = 0;
                 int size = clock_window::fitted_font_size(
-                    24, largest_size, width, height, first_guess, [&](int trial) {
+                    { 24, largest_size, first_guess }, { width, height }, [&](int trial) {
                         ++measurements;
                         return c.measure(trial);
                     });
@@ -235,7 +235,7 @@ TEST(FontDensity, BoundedToWhatDisplaysHave)
         { nan, 3840, 2160, 96.0 / 72 },
     };
     for (auto const& c : cases) {
-        double used = tk::bounded_pixels_per_point(c.asked, c.width, c.height, 600, 200);
+        double used = clock_window::bounded_pixels_per_point(c.asked, c.width, c.height);
         EXPECT_DOUBLE_EQ(used, c.used) << c.asked << " on " << c.width << 'x' << c.height;
     }
 }

@@ -100,14 +100,13 @@ TEST(MeasuringFontConfiguration, FollowsTheCurrentConfiguration)
 }
 
 // The face is kept only while Xft's defaults are those it was chosen with: once the program
-// gives the font library a density of its own (the least, 48 dpi, on this 96-dpi screen, asking
-// room for more points than the screen has), the measuring font measures as the toolkit's font
-// measures at that density.
+// gives the font library a density of its own (the least, 48 dpi, on this 96-dpi screen), the
+// measuring font measures as the toolkit's font measures at that density.
 TEST(MeasuringFontDensity, FollowsTheDensityGivenToTheFontLibrary)
 {
     tk::Interp interp { "taktische-zeit" };
     int const before = tk::MeasuringFont(interp, "Courier", 40).linespace();
-    tk::font_pixels_per_point(interp, 100000, 100000);
+    tk::set_font_density(interp, 48.0 / 72);
     int const after = tk::MeasuringFont(interp, "Courier", 40).linespace();
     EXPECT_LT(after, before) << "measured at the density before";
     EXPECT_EQ(after, tk::Font(interp, tk::Obj::list({ "Courier", 40 })).linespace());

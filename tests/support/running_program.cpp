@@ -1,10 +1,10 @@
 #include "support/running_program.h"
 
 #include "clock_window/look.h"
+#include "clock_window/pixels_per_point.h"
 #include "clock_window/release.h"
 #include "support/file_contents.h"
 #include "support/window_pixels.h"
-#include "toolkit/font_library_density.h"
 
 #include <X11/Xlib.h>
 
@@ -117,8 +117,8 @@ void RunningProgram::expect_density(double pixels_per_point)
     namespace look = clock_window::look;
     int screen = DefaultScreen(m_display);
     double scale = std::max(1.0,
-        tk::bounded_pixels_per_point(pixels_per_point, DisplayWidth(m_display, screen),
-            DisplayHeight(m_display, screen), look::window_width, look::window_height));
+        clock_window::bounded_pixels_per_point(
+            pixels_per_point, DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)));
     m_opening_size = { static_cast<int>(std::lround(look::window_width * scale)),
         static_cast<int>(std::lround(look::window_height * scale)) };
 }

@@ -1,8 +1,10 @@
 // Tk on X11 draws its fonts with Xft, which reads its density from the X resources.
 #include "toolkit/font_library_density.h"
 
+#include "toolkit/api_check.h"
 #include "toolkit/interp.h"
-#include "toolkit/platform/font_library_defaults.h"
+#include "toolkit/platform/font_library.h"
+#include "toolkit/platform/kept_faces_xft.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,29 +39,51 @@ static std::optional<double> font_library_resource(Display* display, char const*
 // size, or of none at all. Here such a resource counts as unset, and the screen's dots per inch
 // are those of its width, as Tk reads them (the two differ by the rounding of the screen's
 // millimetres).
-static double font_library_asks(Display* display, int screen)
+double font_library_density_over(Interp& interp, double screen_pixels_per_point)
 {
+    Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
     auto positive = [](std::optional<double> number) {
         return number && *number > 0 ? number : std::nullopt;
     };
     auto dpi = positive(font_library_resource(display, "dpi"));
     auto scale = positive(font_library_resource(display, "scale"));
-    int millimetres = DisplayWidthMM(display, screen);
-    double screen_dpi = millimetres > 0 ? DisplayWidth(display, screen) * 25.4 / millimetres : 96;
-    return dpi.value_or(screen_dpi) * scale.value_or(1.0) / 72;
+    return (dpi ? *dpi / 72 : screen_pixels_per_point) * scale.value_or(1.0);
 }
 
-static unsigned long defaults_changes = 0;
+// The density given to each screen of each open display.
+using Densities = std::map<std::pair<Display*, int>, double>;
 
-unsigned long font_library_defaults_changes()
+static Densities& densities()
 {
-    return defaults_changes;
+    // Tk runs on one thread.
+    static Densities given;
+    return given;
+}
+
+// What is known of a display goes with it: another may open at the same address.
+static void forget_when_it_closes(Display* display)
+{
+    if (std::any_of(densities().begin(), densities().end(),
+            [&](auto const& entry) { return entry.first.first == display; }))
+        return;
+    XExtCodes* codes = XAddExtension(display);
+    if (!codes)
+        throw std::bad_alloc();
+    XESetCloseDisplay(display, codes->extension, [](Display* closing, XExtCodes*) {
+        std::erase_if(densities(), [&](auto const& entry) { return entry.first.first == closing; });
+        return 0;
+    });
 }
 
 // Xft's defaults for the display, those it read from the user's resources, but for the
-// density: `pixels_per_point` at a scale of 1.
-static void give_font_library(Display* display, int screen, double pixels_per_point)
+// density: `pixels_per_point` at a scale of 1. What was found with the defaults before is
+// forgotten.
+void give_font_library(Interp& interp, double pixels_per_point)
 {
+    Tk_Window window = Tk_MainWindow(interp.raw());
+    Display* display = Tk_Display(window);
+    int screen = Tk_ScreenNumber(window);
+    forget_when_it_closes(display);
     FcPattern* defaults = FcPatternCreate();
     if (!defaults)
         throw std::bad_alloc();
@@ -74,54 +98,18 @@ static void give_font_library(Display* display, int screen, double pixels_per_po
         FcPatternDestroy(defaults);
         throw Error("the font library takes no defaults for the display");
     }
-    ++defaults_changes;
+    kept_faces().forget_display(display);
+    densities()[{ display, screen }] = pixels_per_point;
 }
 
-// The density in use on one screen of a display, and the screen's size it was found for.
-struct ScreenDensity {
-    int width;
-    int height;
-    double pixels_per_point;
-};
-
-using Densities = std::map<std::pair<Display*, int>, ScreenDensity>;
-
-static Densities& densities()
+std::optional<double> font_density(Interp& interp)
 {
-    static Densities known;
-    return known;
-}
-
-double font_pixels_per_point(Interp& interp, double room_width, double room_height)
-{
+    TK_API_CHECK(interp.has_main_window(), "the density is asked for a main window");
     Tk_Window window = Tk_MainWindow(interp.raw());
-    Display* display = Tk_Display(window);
-    int screen = Tk_ScreenNumber(window);
-    int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
-    auto known = densities().find({ display, screen });
-    if (known != densities().end() && known->second.width == width
-        && known->second.height == height)
-        return known->second.pixels_per_point;
-    if (std::none_of(densities().begin(), densities().end(),
-            [&](auto const& entry) { return entry.first.first == display; })) {
-        // What is known of a display goes with it: another may open at the same address.
-        XExtCodes* codes = XAddExtension(display);
-        if (!codes)
-            throw std::bad_alloc();
-        XESetCloseDisplay(display, codes->extension, [](Display* closing, XExtCodes*) {
-            std::erase_if(
-                densities(), [&](auto const& entry) { return entry.first.first == closing; });
-            ++defaults_changes;
-            return 0;
-        });
-    }
-    double pixels_per_point = bounded_pixels_per_point(
-        font_library_asks(display, screen), width, height, room_width, room_height);
-    give_font_library(display, screen, pixels_per_point);
-    // Tk keeps it as the screen's size in millimetres, which it rounds.
-    interp.eval({ "tk", "scaling", "-displayof", ".", pixels_per_point });
-    densities()[{ display, screen }] = { width, height, pixels_per_point };
-    return pixels_per_point;
+    auto given = densities().find({ Tk_Display(window), Tk_ScreenNumber(window) });
+    if (given == densities().end())
+        return std::nullopt;
+    return given->second;
 }
 
 }

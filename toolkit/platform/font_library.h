@@ -1,0 +1,18 @@
+#pragma once
+
+// What each system's font library adds to the density that toolkit/font_library_density.h
+// reads and sets: one implementation for each, in the files named font_library_density_*.
+
+namespace tk {
+
+class Interp;
+
+// The pixels per point the font library makes of a point on the main window's screen, whose
+// own are `screen_pixels_per_point`, by the user's settings: on X11 Xft.dpi and Xft.scale.
+double font_library_density_over(Interp& interp, double screen_pixels_per_point);
+
+// Makes `pixels_per_point` the font library's density on the main window's display and
+// remembers it there for font_density, for as long as the display is open.
+void give_font_library(Interp& interp, double pixels_per_point);
+
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// The faces that Tk on X11 draws descriptions in, kept from one measuring font to the next.
+
+#include <X11/Xft/Xft.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tk {
+
+// The face Tk draws {family size} in on a screen, kept from one font to the next. It is the
+// answer of fontconfig and Xft to the description: the configuration's substitutions
+// (FcConfigSubstitute, which applies every rule of the configuration), Xft's defaults for the
+// display (XftDefaultSubstitute) and the choice of a face (FcFontMatch, which weighs every font
+// of the system); what each costs: docs/performance.md. The answer holds while the
+// configuration that gave it is the current one and while the display's Xft defaults are those
+// it was found with. Fontconfig makes another configuration current when a program calls
+// FcConfigSetCurrent or FcInitReinitialize, and FcInitBringUptoDate does when font files came
+// or went since the current one was made: each face is looked up again then. The defaults
+// change when the program gives the font library its density, which forgets the display's
+// faces (forget_display), and when the display closes, which forgets them too, since another
+// display may open at the same address. So it is the face that Tk, asking the same library,
+// draws in. Only a few are kept, the most recent first: a steady refresh asks for one, a resize
+// for a few. Used on the thread that Tk runs on.
+class KeptFaces {
+public:
+    KeptFaces() = default;
+    KeptFaces(KeptFaces const&) = delete;
+    KeptFaces& operator=(KeptFaces const&) = delete;
+    ~KeptFaces();
+
+    // The face, with a reference of its own for the caller (XftFontOpenPattern takes it, and
+    // changes nothing of the face), or null when fontconfig has none. `display` is open. Throws
+    // std::bad_alloc; then it keeps what it kept before.
+    FcPattern* face(Display* display, int screen, std::string const& family, int size);
+
+    // Forgets every face found for `display`, whose Xft defaults changed or which closes.
+    void forget_display(Display* display);
+
+private:
+    struct Description {
+        Display* display;
+        int screen;
+        std::string family;
+        int size;
+    };
+
+    FcPattern* match(Description const& description) const;
+    void keep(Description description, FcPattern* face);
+    void follow_the_configuration();
+    void follow_closing_of(Display* display);
+    void forget();
+
+    FcConfig* m_config = nullptr;
+    std::vector<std::pair<Description, FcPattern*>> m_faces;
+    // The displays whose closing forgets their faces.
+    std::vector<Display*> m_displays_followed;
+};
+
+// The one of the process: the configuration is the process's too.
+KeptFaces& kept_faces();
+
+}

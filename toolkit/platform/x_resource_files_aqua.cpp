@@ -1,0 +1,16 @@
+// Tk on macOS reads no X resources.
+#include "toolkit/x_resource_files.h"
+
+namespace tk {
+
+std::vector<std::string> x_resource_files()
+{
+    return {};
+}
+
+std::vector<FileInXResource> files_in_x_resources()
+{
+    return {};
+}
+
+}
