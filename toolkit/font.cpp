@@ -1,5 +1,7 @@
 #include "toolkit/font.h"
 
+#include "toolkit/api_check.h"
+
 #include <tk.h>
 
 namespace tk {
@@ -7,8 +9,10 @@ namespace tk {
 Font::Font(Interp& interp, Obj description)
     : m_description(std::move(description))
     , m_window(Tk_MainWindow(interp.raw()))
-    , m_font(Tk_AllocFontFromObj(interp.raw(), m_window, m_description.get()))
+    , m_font(nullptr)
 {
+    TK_API_CHECK(m_window, "a font is made while the interpreter has its main window");
+    m_font = Tk_AllocFontFromObj(interp.raw(), m_window, m_description.get());
     if (!m_font)
         throw Error(Tcl_GetStringResult(interp.raw()));
 }

@@ -6,7 +6,9 @@
 namespace tk {
 
 // The files of X resources that Tk and Xlib read when Tk starts on the display that the
-// environment names; none where Tk draws without X.
+// environment names; none where Tk draws without X. Reads the environment and the X server's
+// RESOURCE_MANAGER property through a connection of its own and closes it: it needs no
+// interpreter, and is meant for before Tk opens the display; none when no display opens.
 std::vector<std::string> x_resource_files();
 
 // A file that a value among those X resources names, as Tk reads a bitmap ("@path") or a

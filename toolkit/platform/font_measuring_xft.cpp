@@ -3,6 +3,7 @@
 // font, measured as Tk measures where that face has every character of the text.
 #include "toolkit/font.h"
 
+#include "toolkit/api_check.h"
 #include "toolkit/platform/kept_faces_xft.h"
 
 #include <X11/Xft/Xft.h>
@@ -66,6 +67,7 @@ static XftFont* open_first_face(Tk_Window window, std::string const& family, int
 MeasuringFont::MeasuringFont(Interp& interp, std::string const& family, int size)
 {
     Tk_Window window = Tk_MainWindow(interp.raw());
+    TK_API_CHECK(window, "a font is made while the interpreter has its main window");
     XftFont* font = open_first_face(window, family, size);
     try {
         m_face.reset(new Face { interp, family, size, Tk_Display(window), font,
