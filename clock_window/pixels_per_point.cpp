@@ -11,14 +11,14 @@ double font_pixels_per_point(tk::Interp& interp)
 {
     if (auto given = tk::font_density(interp))
         return *given;
-    double pixels_per_point = bounded_pixels_per_point(tk::asked_font_density(interp),
-        interp.eval_int({ "winfo", "screenwidth", "." }),
-        interp.eval_int({ "winfo", "screenheight", "." }));
+    ScreenSize screen { interp.eval_int({ "winfo", "screenwidth", "." }),
+        interp.eval_int({ "winfo", "screenheight", "." }) };
+    double pixels_per_point = bounded_pixels_per_point(tk::asked_font_density(interp), screen);
     tk::set_font_density(interp, pixels_per_point);
     return pixels_per_point;
 }
 
-double bounded_pixels_per_point(double asked, int screen_width, int screen_height)
+double bounded_pixels_per_point(double asked, ScreenSize screen)
 {
     // Desktops offer text at half to five times the common 96 dots per inch. Beyond that a
     // density makes text of no pixels, or windows larger than the screen, and sizes that
@@ -27,8 +27,8 @@ double bounded_pixels_per_point(double asked, int screen_width, int screen_heigh
     if (!(asked > 0))
         return 96.0 / 72;
     // A screen that holds the window as it opens where a point is a pixel.
-    double screen_holds = std::min(static_cast<double>(screen_width) / look::window_width,
-        static_cast<double>(screen_height) / look::window_height);
+    double screen_holds = std::min(static_cast<double>(screen.width) / look::window_width,
+        static_cast<double>(screen.height) / look::window_height);
     return std::clamp(std::min(asked, screen_holds), fewest, most);
 }
 

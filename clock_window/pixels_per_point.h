@@ -12,10 +12,16 @@ namespace clock_window {
 // no file read. A screen that changes its size later keeps it: nothing follows such a change.
 double font_pixels_per_point(tk::Interp& interp);
 
+// A screen's size in pixels.
+struct ScreenSize {
+    int width;
+    int height;
+};
+
 // The density, in pixels per point, to use where the font library would use `asked` on a
-// screen of `screen_width`×`screen_height` pixels: from 48 to 480 dots per inch, and no denser
-// than leaves the screen the room the window opens with in points (look::window_width ×
-// look::window_height); 96 dots per inch where `asked` is no positive number.
-double bounded_pixels_per_point(double asked, int screen_width, int screen_height);
+// screen of `screen` pixels: from 48 to 480 dots per inch, and no denser than leaves the screen
+// the room the window opens with in points (look::window_width × look::window_height); 96 dots
+// per inch where `asked` is no positive number.
+double bounded_pixels_per_point(double asked, ScreenSize screen);
 
 }

@@ -30,8 +30,7 @@ static void place(tk::Interp& interp, std::string const& widget, look::Place whe
 }
 
 // Grown with Tk's points, as its fonts and buttons are, so that the selection looks the same at
-// any density; never larger than the screen, whatever density it claims. (For a clock made
-// without the start's defences, as in a test, this is the call that sets the density.)
+// any density; never larger than the screen, whatever density it claims.
 std::string TaktischeZeitApp::initial_geometry()
 {
     double scale = std::max(1.0, font_pixels_per_point(interp));
@@ -85,52 +84,75 @@ TaktischeZeitApp::TaktischeZeitApp(tk::Interp& toolkit, std::string main_window)
                   interp.to_int(tk::Obj::share(arguments[1])) });
           })
 {
+    make_main_window();
+    make_prompt();
+    make_zone_buttons();
+    interp.eval(
+        { "bind", root, "<Configure>", tk::Obj::list({ on_resize_command.name(), "%w", "%h" }) });
+    make_version_label();
+}
+
+// The title, the opening size and place, and the canvas that fills the window.
+void TaktischeZeitApp::make_main_window()
+{
     interp.eval({ "wm", "title", root, std::string(look::title_before_address) + maker_address });
     interp.eval({ "wm", "geometry", root, initial_geometry() });
     interp.eval({ root, "configure", "-background", look::background });
-
     interp.eval({ "canvas", canvas, "-background", look::background, "-highlightthickness", 0 });
     interp.eval({ "pack", canvas, "-expand", 1, "-fill", "both" });
+}
 
+void TaktischeZeitApp::make_prompt()
+{
     selection_label = child_path(root, "selection_label");
     interp.eval({ "label", selection_label, "-text", look::prompt, "-foreground", look::text_colour,
         "-background", look::background, "-font", font_of(look::prompt_font), "-justify",
         "center" });
     place(interp, selection_label, look::prompt_place);
+}
 
+// As many more text units than look::button_width as the widest caption needs to show whole. A
+// unit is the width of "0" in the buttons' font, which Tk scales with the display's density.
+static int zone_button_width(tk::Interp& interp, tk::Obj const& button_font)
+{
+    tk::Font const caption_font(interp, button_font);
+    int unit = caption_font.measure("0");
+    int widest = 0;
+    for (auto const& button : look::zone_buttons)
+        widest = std::max(widest, caption_font.measure(button.caption));
+    return std::max(look::button_width, (widest + unit - 1) / unit);
+}
+
+// The frame of the three zone buttons, placed by button_frame_place, and the buttons in it, all
+// as wide as the widest caption needs.
+void TaktischeZeitApp::make_zone_buttons()
+{
     button_frame = child_path(root, "button_frame");
     interp.eval({ "frame", button_frame, "-background", look::background });
     button_frame_place.emplace(interp, button_frame, canvas,
         interp.eval_int({ "winfo", "pixels", root, look::focus_ring_width }));
 
     tk::Obj const button_font = font_of(look::button_font);
-    // As many more text units as the widest caption needs to show whole. A unit is the width
-    // of "0" in the buttons' font, which Tk scales with the display's density.
-    tk::Font const caption_font(interp, button_font);
-    int unit = caption_font.measure("0");
-    int widest = 0;
-    for (auto const& button : look::zone_buttons)
-        widest = std::max(widest, caption_font.measure(button.caption));
-    tk::Obj const btn_cfg[] = { "-width", std::max(look::button_width, (widest + unit - 1) / unit),
-        "-height", look::button_height, "-font", button_font, "-highlightthickness",
-        look::focus_ring_width, "-highlightcolor", look::focus_ring_colour, "-highlightbackground",
-        look::background };
+    tk::Obj const options[] = { "-width", zone_button_width(interp, button_font), "-height",
+        look::button_height, "-font", button_font, "-highlightthickness", look::focus_ring_width,
+        "-highlightcolor", look::focus_ring_colour, "-highlightbackground", look::background };
+    // Return and the keypad's Enter press the focused button as Space does: with the script
+    // that Tk binds to Space for every button.
+    tk::Obj const press = interp.eval({ "bind", "Button", "<space>" });
     for (auto const& button : look::zone_buttons) {
         std::string path = child_path(button_frame, std::string("zone_") + button.zone_letter);
         std::vector<tk::Obj> words { "button", path, "-text", button.caption, "-command",
             tk::Obj::list({ set_zone_command.name(), button.zone_letter }) };
-        words.insert(words.end(), std::begin(btn_cfg), std::end(btn_cfg));
+        words.insert(words.end(), std::begin(options), std::end(options));
         interp.eval(words);
         interp.eval({ "pack", path, "-pady", look::button_gap });
-        // Return and the keypad's Enter press the focused button as Space does: with the
-        // script that Tk binds to Space for every button.
         for (char const* key : { "<Return>", "<KP_Enter>" })
-            interp.eval({ "bind", path, key, interp.eval({ "bind", "Button", "<space>" }) });
+            interp.eval({ "bind", path, key, press });
     }
+}
 
-    interp.eval(
-        { "bind", root, "<Configure>", tk::Obj::list({ on_resize_command.name(), "%w", "%h" }) });
-
+void TaktischeZeitApp::make_version_label()
+{
     version_label = child_path(root, "version_label");
     interp.eval({ "label", version_label, "-text",
         std::string(look::version_before_number) + version, "-foreground", look::text_colour,

@@ -23,7 +23,9 @@ struct ConfigureEvent {
 // by their paths.
 class TaktischeZeitApp {
 public:
-    // Builds the selection screen in `main_window`, the path of the main window of `interp`.
+    // Builds the selection screen in `main_window`, the path of the main window of `interp`, at
+    // the density font_pixels_per_point gives (its first call, when none came before, reads it:
+    // so before any font is made). Throws tk::Error when Tk refuses a widget.
     TaktischeZeitApp(tk::Interp& interp, std::string main_window);
     // Takes away the commands and the binding that call into this object. Throws nothing: a
     // failure is written to standard error.
@@ -44,6 +46,10 @@ public:
 
 private:
     std::string initial_geometry();
+    void make_main_window();
+    void make_prompt();
+    void make_zone_buttons();
+    void make_version_label();
 
     tk::Interp& interp;
     std::string root;

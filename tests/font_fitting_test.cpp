@@ -235,7 +235,7 @@ TEST(FontDensity, BoundedToWhatDisplaysHave)
         { nan, 3840, 2160, 96.0 / 72 },
     };
     for (auto const& c : cases) {
-        double used = clock_window::bounded_pixels_per_point(c.asked, c.width, c.height);
+        double used = clock_window::bounded_pixels_per_point(c.asked, { c.width, c.height });
         EXPECT_DOUBLE_EQ(used, c.used) << c.asked << " on " << c.width << 'x' << c.height;
     }
 }

@@ -117,8 +117,8 @@ void RunningProgram::expect_density(double pixels_per_point)
     namespace look = clock_window::look;
     int screen = DefaultScreen(m_display);
     double scale = std::max(1.0,
-        clock_window::bounded_pixels_per_point(
-            pixels_per_point, DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)));
+        clock_window::bounded_pixels_per_point(pixels_per_point,
+            { DisplayWidth(m_display, screen), DisplayHeight(m_display, screen) }));
     m_opening_size = { static_cast<int>(std::lround(look::window_width * scale)),
         static_cast<int>(std::lround(look::window_height * scale)) };
 }
