@@ -1,7 +1,10 @@
 # Removes the files that the last `cmake --install` of a build put in place, as the list that
-# cmake/record_install.cmake kept names them, and the program's own folders once empty.
+# cmake/record_install.cmake kept names them, then the folders that installing made (the list
+# INSTALLED_FOLDERS) and the program's own folders, each where it is empty then: a folder that
+# holds anything else stays, and so do the folders that were there before.
 #
-#   cmake -DINSTALLED_FILES=.../installed_files.txt -P uninstall.cmake
+#   cmake -DINSTALLED_FILES=.../installed_files.txt -DINSTALLED_FOLDERS=.../installed_folders.txt
+#       -P uninstall.cmake
 
 if(NOT EXISTS "${INSTALLED_FILES}")
     message(FATAL_ERROR "Nothing to uninstall: no ${INSTALLED_FILES}, which cmake --install "
@@ -24,9 +27,14 @@ foreach(file IN LISTS files)
         list(APPEND own_folders "${folder}")
     endif()
 endforeach()
-# share/taktische-zeit and share/doc/taktische-zeit; the shared folders (bin, the icon theme's)
-# stay, empty or not.
+# share/taktische-zeit and share/doc/taktische-zeit, and the folders installing made; those
+# inside others first, so that a folder holding only empty folders made with it goes too.
+if(EXISTS "${INSTALLED_FOLDERS}")
+    file(STRINGS "${INSTALLED_FOLDERS}" made)
+    list(APPEND own_folders ${made})
+endif()
 list(REMOVE_DUPLICATES own_folders)
+list(SORT own_folders ORDER DESCENDING)
 foreach(folder IN LISTS own_folders)
     file(GLOB left LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
     if(NOT left AND IS_DIRECTORY "${folder}")
@@ -34,4 +42,4 @@ foreach(folder IN LISTS own_folders)
         file(REMOVE_RECURSE "${folder}")
     endif()
 endforeach()
-file(REMOVE "${INSTALLED_FILES}")
+file(REMOVE "${INSTALLED_FILES}" "${INSTALLED_FOLDERS}")
