@@ -3,6 +3,7 @@
 
 #include "support/failing_allocation.h"
 #include "support/font_sorts.h"
+#include "toolkit/api_check.h"
 #include "toolkit/font.h"
 #include "toolkit/font_library_density.h"
 #include "toolkit/interp.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -97,6 +99,25 @@ TEST(MeasuringFontConfiguration, FollowsTheCurrentConfiguration)
     FcConfigDestroy(other);
     EXPECT_NE(after, before) << "measured in the face of the configuration before";
     EXPECT_EQ(after, toolkits);
+}
+
+// The density's rules are checked where the toolkit checks its callers (a debug or sanitizer
+// build): a density of no pixels or of infinitely many, a second one for the display, and
+// reading what the display asks for once it has one, which Tk's rounded screen size would give.
+TEST(FontDensityRules, AreCheckedWhereTheToolkitChecksItsCallers)
+{
+    if (!tk::api_checks_active)
+        GTEST_SKIP() << "this build checks no rules of the toolkit";
+    tk::Interp interp { "taktische-zeit" };
+    EXPECT_DEATH(tk::set_font_density(interp, 0.0), "positive, finite");
+    EXPECT_DEATH(tk::set_font_density(interp, -1.0), "positive, finite");
+    EXPECT_DEATH(
+        tk::set_font_density(interp, std::numeric_limits<double>::infinity()), "positive, finite");
+    EXPECT_DEATH(
+        tk::set_font_density(interp, std::numeric_limits<double>::quiet_NaN()), "positive, finite");
+    tk::set_font_density(interp, tk::asked_font_density(interp));
+    EXPECT_DEATH(tk::set_font_density(interp, 2.0), "once for a display");
+    EXPECT_DEATH(tk::asked_font_density(interp), "before set_font_density");
 }
 
 // The face is kept only while Xft's defaults are those it was chosen with: once the program

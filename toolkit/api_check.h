@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace tk {
+inline constexpr bool api_checks_active = true;
+}
+
 #define TK_API_CHECK(condition, rule)                                                              \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
@@ -18,5 +22,9 @@
         }                                                                                          \
     } while (false)
 #else
+namespace tk {
+inline constexpr bool api_checks_active = false;
+}
+
 #define TK_API_CHECK(condition, rule) static_cast<void>(sizeof(!(condition)))
 #endif
