@@ -108,6 +108,9 @@ TEST(FontDensityRules, AreCheckedWhereTheToolkitChecksItsCallers)
 {
     if (!tk::api_checks_active)
         GTEST_SKIP() << "this build checks no rules of the toolkit";
+    // Each death in a process started afresh, with an X connection of its own: a forked child
+    // would talk to the server over this process's.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     tk::Interp interp { "taktische-zeit" };
     EXPECT_DEATH(tk::set_font_density(interp, 0.0), "positive, finite");
     EXPECT_DEATH(tk::set_font_density(interp, -1.0), "positive, finite");
@@ -115,9 +118,19 @@ TEST(FontDensityRules, AreCheckedWhereTheToolkitChecksItsCallers)
         tk::set_font_density(interp, std::numeric_limits<double>::infinity()), "positive, finite");
     EXPECT_DEATH(
         tk::set_font_density(interp, std::numeric_limits<double>::quiet_NaN()), "positive, finite");
-    tk::set_font_density(interp, tk::asked_font_density(interp));
-    EXPECT_DEATH(tk::set_font_density(interp, 2.0), "once for a display");
-    EXPECT_DEATH(tk::asked_font_density(interp), "before set_font_density");
+    // Set only in the process that dies, so that this one's display keeps no density.
+    EXPECT_DEATH(
+        {
+            tk::set_font_density(interp, tk::asked_font_density(interp));
+            tk::set_font_density(interp, 2.0);
+        },
+        "once for a display");
+    EXPECT_DEATH(
+        {
+            tk::set_font_density(interp, 2.0);
+            tk::asked_font_density(interp);
+        },
+        "before set_font_density");
 }
 
 // The face is kept only while Xft's defaults are those it was chosen with: once the program
