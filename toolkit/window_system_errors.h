@@ -30,6 +30,8 @@ struct WindowSystemError {
 // While it exists, the window system's errors for this program's requests go to `on_error`,
 // which runs inside Xlib: what it throws goes to the interpreter's report, the first time only.
 // It syncs with the server as it goes, so that no late answer meets a handler that is gone.
+// Made, used and destroyed on Tk's thread while the main window exists; `on_error` runs there
+// too, inside Xlib's call that received the error.
 class ErrorHandler {
 public:
     ErrorHandler(Interp& interp, std::function<void(WindowSystemError const&)> on_error);
