@@ -57,10 +57,6 @@ namespace {
 ClockFace::ClockFace(tk::Interp& toolkit, std::string canvas_path)
     : interp(toolkit)
     , canvas(std::move(canvas_path))
-    , let_go_of_redisplay(toolkit, [this] {
-        tk::Font(interp, tk::Obj::list({ look::font_family, *shown_size }))
-            .let_go_of_last_drawing();
-    })
 { }
 
 void ClockFace::draw(tactical_time::Segments const& segments)
@@ -104,26 +100,40 @@ void ClockFace::draw(tactical_time::Segments const& segments)
             pen.changed->second + side, pen.y + margin);
     }
     // The canvas redisplays for an item made, moved or given a new font or text (items are made
-    // only by a drawing in a new font).
+    // only by a drawing in a new font), and by itself for every new size and exposure: after
+    // each, the font the items share lets go of the pixmap. That this frees the pixmap rests on
+    // how Tk 8.6 and 9.0 keep a font's XftDraw (one for each font, pointed at each drawable it
+    // draws into, and kept between), which Tk does not promise:
+    // ClockStep.TheServerKeepsNoPixmapOfARedisplay asks the X server, on both.
+    if (!let_go_of_redisplay)
+        let_go_of_redisplay.emplace(interp, canvas, [this] {
+            tk::Font(interp, tk::Obj::list({ look::font_family, *shown_size }))
+                .let_go_of_last_drawing();
+        });
     if (pen.new_font || pen.changed || pen.moved)
-        let_go_of_redisplay.schedule();
+        let_go_of_redisplay->schedule();
 }
 
 // Where the font library cannot open the face (too few files may be open, under `ulimit -n 6`)
-// or has none of that size, Tk draws another, which does not grow with the window: said once.
+// or has none of that size, Tk draws another, which does not grow with the window; where it
+// finds no monospaced face for the family (its configuration half read, under `ulimit -n 6`
+// with the machine's own), another whose widths change with the digits: said once.
 void ClockFace::report_other_font(int size)
 {
+    tk::Obj const description = tk::Obj::list({ look::font_family, size });
     auto actual = [&](char const* attribute) {
-        return interp.eval(
-            { "font", "actual", tk::Obj::list({ look::font_family, size }), attribute });
+        return interp.eval({ "font", "actual", description, attribute });
     };
     int actual_size = interp.to_int(actual("-size"));
-    if (std::abs(actual_size - size) <= 1)
+    bool other_size = std::abs(actual_size - size) > 1;
+    bool proportional = interp.eval_int({ "font", "metrics", description, "-fixed" }) == 0;
+    if (!other_size && !proportional)
         return;
     other_font_reported = true;
     interp.report()(std::string(look::font_family) + " at " + std::to_string(size)
         + " points is drawn in " + std::string(actual("-family").text()) + " at "
-        + std::to_string(actual_size) + " points: the font library gave no face of that size");
+        + std::to_string(actual_size) + " points: the font library gave no "
+        + (other_size ? "face of that size" : "monospaced face"));
 }
 
 // Every change makes the canvas repaint the item: a refresh that changes nothing costs the X

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tactical_time/tactical_time.h"
-#include "toolkit/idle_call.h"
+#include "toolkit/canvas.h"
 #include "toolkit/interp.h"
 
 #include <array>
@@ -54,9 +54,9 @@ private:
 
     tk::Interp& interp;
     std::string canvas;
-    // After the canvas's redisplay, which comes first of the calls waiting for the event loop to
-    // fall idle: the server frees what the redisplay drew into.
-    tk::IdleCall let_go_of_redisplay;
+    // After each redisplay of the canvas, from the first drawing on: the server frees what the
+    // redisplay drew into.
+    std::optional<tk::AfterRedisplay> let_go_of_redisplay;
     std::optional<int> id_tag, id_stdmin, id_monat, id_zone, id_year;
     std::array<Shown, 5> shown;
     // The font size of the items once they all have it, and the line's height on the canvas.

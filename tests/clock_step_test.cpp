@@ -186,6 +186,31 @@ TEST_F(ClockStep, TheServerKeepsNoPixmapOfARedisplay)
     ASSERT_TRUE(pump_until([&] { return face_text() != before; }, milliseconds(3000)));
     settle();
     EXPECT_LT(pixmap_bytes_held(interp), little) << "after the new minute " << face_text();
+
+    // Tk's canvas redisplays all of itself for each new size, also one that changes nothing of
+    // the face (the line stays where it was at 2161 pixels), and what an exposure uncovers.
+    auto item_places = [&] {
+        std::string places;
+        for (auto id : canvas_items())
+            places += eval({ canvas, "coords", id }) + " ";
+        return places;
+    };
+    std::string const places = item_places();
+    resize(3840, 2161);
+    ASSERT_EQ(item_places(), places) << "the resize was to move nothing";
+    EXPECT_LT(pixmap_bytes_held(interp), little) << "after a resize that moved nothing";
+
+    Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
+    XClearArea(display, window_id(interp, canvas), 0, 0, 0, 0, True);
+    settle();
+    EXPECT_LT(pixmap_bytes_held(interp), little) << "after the whole canvas was exposed";
+
+    // A line half a pixel lower: the items move, in the same font and with the same text.
+    std::string const font = eval({ canvas, "itemcget", canvas_items()[0], "-font" });
+    resize(3840, 2163);
+    ASSERT_NE(item_places(), places) << "the resize was to move the items";
+    ASSERT_EQ(eval({ canvas, "itemcget", canvas_items()[0], "-font" }), font);
+    EXPECT_LT(pixmap_bytes_held(interp), little) << "after a redraw that only moved the items";
 }
 
 TEST_F(ClockStep, EachNewMinuteShowsAsItBegins)

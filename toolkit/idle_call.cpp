@@ -9,8 +9,7 @@ IdleCall::IdleCall(Interp& interp, std::function<void()> call)
 
 IdleCall::~IdleCall()
 {
-    if (m_pending)
-        Tcl_CancelIdleCall(run, this);
+    cancel();
 }
 
 void IdleCall::schedule()
@@ -19,6 +18,19 @@ void IdleCall::schedule()
         return;
     Tcl_DoWhenIdle(run, this);
     m_pending = true;
+}
+
+void IdleCall::schedule_last()
+{
+    cancel();
+    schedule();
+}
+
+void IdleCall::cancel()
+{
+    if (m_pending)
+        Tcl_CancelIdleCall(run, this);
+    m_pending = false;
 }
 
 void IdleCall::run(ClientData data)

@@ -17,6 +17,10 @@ public:
 
     // Asks for the call; nothing more when it is pending already.
     void schedule();
+    // Asks for the call after every idle call asked for so far, also when it is pending.
+    void schedule_last();
+    // The call pending, if it is, is not made.
+    void cancel();
 
 private:
     static void run(ClientData data);
