@@ -2,6 +2,7 @@
 
 #include "toolkit/entry_from_c.h"
 #include "toolkit/event_notifier.h"
+#include "toolkit/process_signals.h"
 
 #include <cstdlib>
 #include <exception>
@@ -13,7 +14,7 @@ namespace tk {
 Interp::Interp(char const* program_name, char const* class_name)
     : m_report(program_name)
 {
-    static bool const library_initialised = [] {
+    static bool const library_initialised = [program_name] {
         // Tcl and Tk run the scripts of the libraries they were installed with, not those of a
         // folder that the environment names, and look for packages only where they were
         // installed.
@@ -21,6 +22,8 @@ Interp::Interp(char const* program_name, char const* class_name)
             unsetenv(variable);
         use_one_thread_notifier();
         Tcl_FindExecutable(nullptr);
+        // Where Tcl has just ignored SIGPIPE.
+        handle_process_signals(program_name);
         return true;
     }();
     (void)library_initialised;
