@@ -6,9 +6,9 @@
 #include "resources/resource_path.h"
 #include "toolkit/entry_from_c.h"
 #include "toolkit/icon_limit.h"
+#include "toolkit/report.h"
 #include "toolkit/request_trap.h"
 
-#include <iostream>
 #include <new>
 #include <stdexcept>
 
@@ -109,8 +109,10 @@ void set_window_icon(tk::Interp& interp, std::string const& window)
     } catch (std::exception const& error) {
         reason = *error.what() ? error.what() : "no reason given";
     }
-    // Written at once: standard output may be a pipe or a file, and the line belongs to now.
-    std::cout << "⚠️ Fehler beim Laden des Icons: " << reason << std::endl;
+    // Written now, where standard output takes it: the line belongs to now. A reader that has
+    // stopped reading gets it once it reads again, and the start goes on.
+    tk::write_to_standard_output(
+        "⚠️ Fehler beim Laden des Icons: " + reason + "\n", interp.report());
 }
 
 }

@@ -7,8 +7,6 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <iostream>
-#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -32,11 +30,9 @@ protected:
     // What the icon step writes to standard output.
     std::string icon_step_output()
     {
-        std::ostringstream output;
-        auto* standard_output = std::cout.rdbuf(output.rdbuf());
+        testing::internal::CaptureStdout();
         resources::set_window_icon(interp, ".");
-        std::cout.rdbuf(standard_output);
-        return output.str();
+        return testing::internal::GetCapturedStdout();
     }
 
     tk::Interp interp { "taktische-zeit" };

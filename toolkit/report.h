@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tk {
@@ -20,5 +21,12 @@ public:
 private:
     char const* m_program_name;
 };
+
+// Writes `line` to standard output without ever waiting for it: at once where standard output
+// takes it now, or else from the event loop, a piece at a time, as the reader takes it (a
+// logger that stalls keeps the line, not the clock). Lines keep their order. Where a write
+// fails (no reader, no room, a limit of the file's size), the line goes, and `report` says why.
+// Nothing of standard output's file description is changed: it may be shared with a shell.
+void write_to_standard_output(std::string line, Report report);
 
 }
