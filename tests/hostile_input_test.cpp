@@ -3,6 +3,7 @@
 // refuses, or a window to embed it in, and a font density set apart from the screen's.
 
 #include "support/running_program.h"
+#include "support/scratch_folder.h"
 #include "support/window_pixels.h"
 
 #include <algorithm>
@@ -516,15 +517,21 @@ TEST(HostileInput, ResourcesThatLeaveNoWidgetEndTheClockWithALine)
 // Where the font library gives Tk no face of the size the face asks for, Tk draws another that
 // does not grow with the window: with too few files open for fontconfig and FreeType to open
 // the face (`ulimit -n 6`, on Debian 12 with Tk 8.6), and where the only Courier is a bitmap
-// font of one size. The clock says so once, and runs on.
-TEST(HostileInput, AFaceOfAnotherSizeIsSaidOnce)
+// font of one size. With the machine's own configuration and too few files, fontconfig reads
+// only part of it and gives a face of the size asked for that is not monospaced (a serif face
+// of TeX Gyre on Debian 12 with the fonts this suite installs). The clock says so once, and
+// runs on.
+TEST(HostileInput, AFaceNotAsAskedForIsSaidOnce)
 {
 #ifdef SANITIZED_BUILD
     GTEST_SKIP() << "the sanitizers' runtime needs files of its own";
 #endif
+    // Only standard input, output and error open: the test's own files go.
+    std::string const few_files
+        = "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n 6 && exec \"$0\"";
     std::vector<std::string> const starts[] = {
-        // Only standard input, output and error open: the test's own files go.
-        { "-c", "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n 6 && exec \"$0\"",
+        { "-c", few_files, BUILT_PROGRAM },
+        { "-c", "FONTCONFIG_FILE=/etc/fonts/fonts.conf && export FONTCONFIG_FILE && " + few_files,
             BUILT_PROGRAM },
         { "-c", "FONTCONFIG_FILE=\"$1\" exec \"$0\"", BUILT_PROGRAM, BITMAP_COURIER_FONTS },
     };
@@ -540,10 +547,123 @@ TEST(HostileInput, AFaceOfAnotherSizeIsSaidOnce)
         EXPECT_TRUE(clock.wait_for_clock_face(*window));
         std::string errors = clock.errors();
         EXPECT_EQ(errors.rfind("taktische-zeit: Courier at ", 0), 0u) << errors;
-        EXPECT_NE(
-            errors.find(" points: the font library gave no face of that size\n"), std::string::npos)
-            << errors;
+        bool other_size = errors.find(" points: the font library gave no face of that size\n")
+            != std::string::npos;
+        bool proportional = errors.find(" points: the font library gave no monospaced face\n")
+            != std::string::npos;
+        EXPECT_TRUE(other_size || proportional) << errors;
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
         EXPECT_EQ(clock.close(*window), 0);
     }
+}
+
+// Standard output a pipe whose reader has stopped reading, full (a logger that stalls): the
+// icon's warning waits for the reader, and the start does not. The selection shows and the
+// face runs while the reader reads nothing; once it reads, the line comes whole.
+TEST(HostileInput, AStalledReaderOfTheWarningStallsNothing)
+{
+    ScratchFolder scratch("stalled_reader");
+    fs::path const go_on = scratch.path / "read";
+    // A pipe's 64 KiB filled before the clock writes to it; its reader waits for the test.
+    RunningProgram clock("/bin/bash", scratch.path,
+        { "-c",
+            "set -o pipefail; { head -c 65536 /dev/zero && exec \"$0\"; } | "
+            "{ while [ ! -e \"$1\" ]; do sleep 0.05; done; head -c 65536 >/dev/null && cat; }",
+            BUILT_PROGRAM, go_on.string() });
+    struct ReaderGoesOn {
+        fs::path file;
+        ~ReaderGoesOn() { std::ofstream { file }; }
+    } reader_goes_on { go_on };
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << "no window while standard output is full: " << clock.errors();
+    EXPECT_TRUE(captions_show(clock, *window, 96.0 / 72));
+    clock.click_zone_b(*window);
+    EXPECT_TRUE(clock.wait_for_clock_face(*window));
+    EXPECT_EQ(clock.output(), "");
+    std::ofstream { go_on };
+    std::string const line = "⚠️ Fehler beim Laden des Icons: couldn't open \""
+        + (scratch.path / "tolvi.png").string() + "\": no such file or directory\n";
+    for (auto deadline = steady_clock::now() + seconds(10);
+         clock.output() != line && steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_EQ(clock.output(), line);
+    EXPECT_TRUE(clock.wait_for_clock_face(*window));
+    EXPECT_EQ(clock.close(*window), 0) << clock.errors();
+    EXPECT_TRUE(says_nothing(clock)) << clock.errors();
+}
+
+// Under a limit of 0 bytes a file (`ulimit -f 0`), a write beyond it sent SIGXFSZ, which ended
+// the clock without a word: the icon's warning to a file, and fontconfig writing its cache in a
+// fresh home folder. The write fails now, and the clock runs on; the warning that could not be
+// written is said on standard error (a pipe here).
+TEST(HostileInput, ALimitOfTheFileSizeLeavesTheClockRunning)
+{
+    ScratchFolder scratch("file_size_limit");
+    fs::path const home = scratch.path / "home";
+    fs::create_directories(home);
+    fs::path const warning = scratch.path / "warning";
+    RunningProgram clock("/bin/bash", scratch.path,
+        { "-c",
+            "set -o pipefail; exec 3>&2; { ulimit -f 0 && HOME=\"$1\" && export HOME && "
+            "unset XDG_CACHE_HOME && exec \"$0\" >\"$2\"; } 2>&1 | cat >&3",
+            BUILT_PROGRAM, home.string(), warning.string() });
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << "status " << clock.exit_status().value_or(-1) << ": " << clock.errors();
+    clock.click_zone_b(*window);
+    EXPECT_TRUE(clock.wait_for_clock_face(*window));
+    EXPECT_EQ(clock.close(*window), 0) << clock.errors();
+    EXPECT_EQ(clock.errors(),
+        "taktische-zeit: the warning on standard output could not be written: file too large\n");
+    EXPECT_EQ(fs::file_size(warning), 0u);
+}
+
+namespace {
+
+// A folder of fonts with a copy of the package's Courier (Liberation Mono) and a configuration
+// that names it, for a test to change the font file under the running clock.
+struct FontFolder {
+    explicit FontFolder(fs::path const& folder)
+        : font(folder / "LiberationMono-Regular.ttf")
+        , configuration(folder / "fonts.conf")
+    {
+        fs::copy_file("/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf", font);
+        std::ofstream(configuration)
+            << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+               "<fontconfig>\n  <dir>"
+            << folder.string()
+            << "</dir>\n  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+               "  <cachedir>"
+            << (folder / "cache").string()
+            << "</cachedir>\n"
+               "  <alias binding=\"same\"><family>Courier</family>"
+               "<accept><family>Liberation Mono</family></accept></alias>\n"
+               "</fontconfig>\n";
+    }
+    fs::path font;
+    fs::path configuration;
+};
+
+}
+
+// The face's font file cut short while the clock runs (a package upgrade writing it in place, a
+// full disk): FreeType reads it through memory, and the next glyph it reads beyond the new end
+// faults (SIGBUS). Nothing can be saved there: the clock ends with one line and status 1,
+// where it ended by the signal without a word.
+TEST(HostileInput, AFontFileCutShortEndsTheClockWithALine)
+{
+    ScratchFolder scratch("font_cut_short");
+    FontFolder fonts(scratch.path);
+    RunningProgram clock("/bin/sh", scratch.path,
+        { "-c", "FONTCONFIG_FILE=\"$1\" exec \"$0\"", BUILT_PROGRAM,
+            fonts.configuration.string() });
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << clock.errors();
+    clock.click_zone_b(*window);
+    ASSERT_TRUE(clock.wait_for_clock_face(*window));
+    fs::resize_file(fonts.font, 4096);
+    // A new size: new glyphs of the face.
+    clock.move_and_resize(*window, 1500, 400);
+    EXPECT_TRUE(ends_saying(clock,
+        "taktische-zeit: a file it read through memory (a font, or the font library's cache) "
+        "became shorter while it ran (SIGBUS)"));
 }
