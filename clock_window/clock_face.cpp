@@ -61,6 +61,10 @@ ClockFace::ClockFace(tk::Interp& toolkit, std::string canvas_path)
 
 void ClockFace::draw(tactical_time::Segments const& segments)
 {
+    // Before anything is measured or drawn in the font: what FreeType would read of a file cut
+    // short faults, and a file written over holds other tables than it read.
+    if (shown_size && tk::font_files_changed())
+        open_font_anew();
     int w = interp.eval_int({ "winfo", "width", canvas });
     int h = interp.eval_int({ "winfo", "height", canvas });
     DrawingFonts fonts(interp, shown_size);
@@ -112,6 +116,24 @@ void ClockFace::draw(tactical_time::Segments const& segments)
         });
     if (pen.new_font || pen.changed || pen.moved)
         let_go_of_redisplay->schedule();
+}
+
+// A package upgrade writes a font file in place, a full disk leaves it short. The items show
+// the version label's font for a moment (one Tk has open already), so that Tk frees the face's
+// font and the font library the file; the drawing gives them the face's font again, in what
+// the file holds now, or where it is no font any more, in what Tk falls back to, which is
+// said as any face not asked for is.
+void ClockFace::open_font_anew()
+{
+    tk::Obj const stand_in = tk::Obj::list({ look::version_font.family, look::version_font.size });
+    tk::open_font_files_anew(interp, [&] {
+        for (auto const* id : { &id_tag, &id_stdmin, &id_monat, &id_zone, &id_year }) {
+            if (*id)
+                interp.eval({ canvas, "itemconfigure", **id, "-font", stand_in });
+        }
+    });
+    shown_size.reset();
+    other_font_reported = false;
 }
 
 // Where the font library cannot open the face (too few files may be open, under `ulimit -n 6`)

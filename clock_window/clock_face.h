@@ -51,6 +51,9 @@ private:
     int draw_or_update(Pen& pen, Piece const& piece, int width);
     // Says, once, when Tk draws the face's font of `size` in a font of another size.
     void report_other_font(int size);
+    // After the face's font file changed under the running clock: the items let go of the
+    // font, and the next drawing opens its file anew.
+    void open_font_anew();
 
     tk::Interp& interp;
     std::string canvas;

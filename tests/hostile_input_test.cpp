@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -645,24 +647,79 @@ struct FontFolder {
 
 }
 
-// The face's font file cut short while the clock runs (a package upgrade writing it in place, a
-// full disk): FreeType reads it through memory, and the next glyph it reads beyond the new end
-// faults (SIGBUS). Nothing can be saved there: the clock ends with one line and status 1,
-// where it ended by the signal without a word.
-TEST(HostileInput, AFontFileCutShortEndsTheClockWithALine)
+// The face's font file changed while the clock runs: cut short (a package upgrade writing it
+// in place, a full disk), or written over in place by bytes that are no font or by another
+// font. FreeType reads the file through memory: what it read next of a file cut short faulted
+// (SIGBUS, the clock vanished without a word), what it read of one written over left the face
+// blank for good, or followed the first font's tables into the second (SIGSEGV). The clock
+// opens the file anew before it measures or draws again, and the face shows at the next
+// redraw, in what the file holds now or, where it is no font any more, in what Tk falls back
+// to, which is said.
+TEST(HostileInput, AFontFileChangedUnderTheClockLeavesTheFaceDrawn)
 {
-    ScratchFolder scratch("font_cut_short");
-    FontFolder fonts(scratch.path);
-    RunningProgram clock("/bin/sh", scratch.path,
-        { "-c", "FONTCONFIG_FILE=\"$1\" exec \"$0\"", BUILT_PROGRAM,
-            fonts.configuration.string() });
+    struct Case {
+        char const* change;
+        std::function<void(fs::path const&)> make;
+    };
+    Case const cases[] = {
+        { "cut short", [](fs::path const& font) { fs::resize_file(font, 4096); } },
+        { "written over with bytes that are no font",
+            [](fs::path const& font) {
+                std::fstream file(font, std::ios::in | std::ios::out | std::ios::binary);
+                file << std::string(fs::file_size(font), 'Z');
+            } },
+        { "written over by another font",
+            [](fs::path const& font) {
+                std::fstream file(font, std::ios::in | std::ios::out | std::ios::binary);
+                file << std::ifstream(
+                    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary)
+                            .rdbuf();
+            } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.change);
+        ScratchFolder scratch("font_changed");
+        FontFolder fonts(scratch.path);
+        RunningProgram clock("/bin/sh", scratch.path,
+            { "-c", "FONTCONFIG_FILE=\"$1\" exec \"$0\"", BUILT_PROGRAM,
+                fonts.configuration.string() });
+        auto window = clock.wait_for_window();
+        ASSERT_TRUE(window) << clock.errors();
+        clock.click_zone_b(*window);
+        ASSERT_TRUE(clock.wait_for_clock_face(*window));
+        c.make(fonts.font);
+        // A new size: new glyphs of the face.
+        clock.move_and_resize(*window, 1500, 400);
+        std::this_thread::sleep_for(milliseconds(1500));
+        if (clock.has_exited()) {
+            ADD_FAILURE() << "status " << clock.exit_status().value_or(-1) << ": "
+                          << clock.errors();
+            continue;
+        }
+        EXPECT_TRUE(clock.wait_for_clock_face(*window)) << clock.errors();
+        clock.move_and_resize(*window, 1000, 300);
+        std::this_thread::sleep_for(milliseconds(1200));
+        EXPECT_TRUE(clock.wait_for_clock_face(*window)) << clock.errors();
+        EXPECT_EQ(clock.close(*window), 0) << clock.errors();
+        // Nothing but the line of a face not asked for.
+        std::string errors = clock.errors();
+        EXPECT_TRUE(errors.empty() || errors.rfind("taktische-zeit: Courier at ", 0) == 0)
+            << errors;
+        EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
+}
+
+// What FreeType would read of a font file cut short just as it reads it faults with SIGBUS,
+// and nothing the library was doing can be finished: the clock ends with one line and status
+// 1, where it ended by the signal without a word.
+TEST(HostileInput, ABusErrorEndsTheClockWithALine)
+{
+    RunningProgram clock(BUILT_PROGRAM, fs::temp_directory_path());
     auto window = clock.wait_for_window();
     ASSERT_TRUE(window) << clock.errors();
     clock.click_zone_b(*window);
     ASSERT_TRUE(clock.wait_for_clock_face(*window));
-    fs::resize_file(fonts.font, 4096);
-    // A new size: new glyphs of the face.
-    clock.move_and_resize(*window, 1500, 400);
+    kill(clock.pid(), SIGBUS);
     EXPECT_TRUE(ends_saying(clock,
         "taktische-zeit: a file it read through memory (a font, or the font library's cache) "
         "became shorter while it ran (SIGBUS)"));

@@ -2,6 +2,7 @@
 
 #include "toolkit/interp.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,5 +68,18 @@ private:
     struct Face;
     std::unique_ptr<Face> m_face;
 };
+
+// Whether a file that measuring fonts were opened from has changed since the first of them was
+// (cut short, written over in place, removed): the font library reads a font file through
+// memory and does not look at it again, and the toolkit's fonts of that face are read from the
+// same file.
+bool font_files_changed();
+
+// Has the font library open changed font files anew: `let_go` lets go of every toolkit font
+// read from them (the fonts that widgets and canvas items show), while the library keeps no
+// closed font; once it returns, the library has let go of the files, and the next font opened
+// from one reads it as it is now. A file that is no font any more then gives no face, and the
+// toolkit draws in another. What was watched is forgotten.
+void open_font_files_anew(Interp& interp, std::function<void()> const& let_go);
 
 }

@@ -15,7 +15,7 @@ double font_library_density_over(Interp&, double screen_pixels_per_point)
     return screen_pixels_per_point;
 }
 
-void give_font_library(Interp&, double pixels_per_point)
+void give_font_library(Interp&, double pixels_per_point, bool)
 {
     given = pixels_per_point;
 }

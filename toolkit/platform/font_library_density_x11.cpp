@@ -78,7 +78,7 @@ static void forget_when_it_closes(Display* display)
 // Xft's defaults for the display, those it read from the user's resources, but for the
 // density: `pixels_per_point` at a scale of 1. What was found with the defaults before is
 // forgotten.
-void give_font_library(Interp& interp, double pixels_per_point)
+void give_font_library(Interp& interp, double pixels_per_point, bool keep_closed_fonts)
 {
     Tk_Window window = Tk_MainWindow(interp.raw());
     Display* display = Tk_Display(window);
@@ -88,7 +88,8 @@ void give_font_library(Interp& interp, double pixels_per_point)
     if (!defaults)
         throw std::bad_alloc();
     if (!FcPatternAddDouble(defaults, FC_DPI, pixels_per_point * 72)
-        || !FcPatternAddDouble(defaults, FC_SCALE, 1.0)) {
+        || !FcPatternAddDouble(defaults, FC_SCALE, 1.0)
+        || (!keep_closed_fonts && !FcPatternAddInteger(defaults, XFT_MAX_UNREF_FONTS, 0))) {
         FcPatternDestroy(defaults);
         throw std::bad_alloc();
     }

@@ -23,4 +23,13 @@ int MeasuringFont::linespace() const
     return m_face->font.linespace();
 }
 
+// Tk on macOS opens its fonts through Core Text, which watches their files itself.
+bool font_files_changed()
+{
+    return false;
+}
+
+void open_font_files_anew(Interp&, std::function<void()> const&)
+{ }
+
 }

@@ -4,6 +4,8 @@
 #include "toolkit/font.h"
 
 #include "toolkit/api_check.h"
+#include "toolkit/font_library_density.h"
+#include "toolkit/platform/font_library.h"
 #include "toolkit/platform/kept_faces_xft.h"
 
 #include <X11/Xft/Xft.h>
@@ -113,6 +115,32 @@ int MeasuringFont::linespace() const
     if (!m_face->font)
         return m_face->fallback().linespace();
     return m_face->font->ascent + m_face->font->descent;
+}
+
+bool font_files_changed()
+{
+    return kept_faces().files_changed();
+}
+
+// Xft opens a font file once for all fonts of its face (XftFtFile, found by the file's name),
+// reads it through FreeType's mapping of it, and lets go of it when the last font of the face
+// goes, the fonts closed of late that it keeps among them. Tk 8.6 and 9.0 close their Xft fonts
+// with the Tk font, when nothing shows it any more.
+void open_font_files_anew(Interp& interp, std::function<void()> const& let_go)
+{
+    std::optional<double> density = font_density(interp);
+    if (density)
+        give_font_library(interp, *density, false);
+    try {
+        let_go();
+    } catch (...) {
+        if (density)
+            give_font_library(interp, *density);
+        throw;
+    }
+    if (density)
+        give_font_library(interp, *density);
+    kept_faces().forget_files();
 }
 
 }

@@ -4,6 +4,7 @@
 
 #include <X11/Xft/Xft.h>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -38,7 +39,26 @@ public:
     // Forgets every face found for `display`, whose Xft defaults changed or which closes.
     void forget_display(Display* display);
 
+    // Whether a file that a face was found in differs from what it was when a face was first
+    // found in it (cut short, written over in place, removed): one stat() for each file.
+    bool files_changed() const;
+    // Watches the files of the faces found from now on only.
+    void forget_files() { m_files.clear(); }
+
 private:
+    // What tells a file changed in place: its identity, size and times.
+    struct WatchedFile {
+        std::string path;
+        dev_t device { 0 };
+        ino_t inode { 0 };
+        off_t size { -1 };
+        timespec modified {};
+        timespec changed {};
+
+        static WatchedFile of(std::string path);
+        bool same_as(WatchedFile const& other) const;
+    };
+
     struct Description {
         Display* display;
         int screen;
@@ -51,11 +71,13 @@ private:
     void follow_the_configuration();
     void follow_closing_of(Display* display);
     void forget();
+    void watch_file_of(FcPattern* face);
 
     FcConfig* m_config = nullptr;
     std::vector<std::pair<Description, FcPattern*>> m_faces;
     // The displays whose closing forgets their faces.
     std::vector<Display*> m_displays_followed;
+    std::vector<WatchedFile> m_files;
 };
 
 // The one of the process: the configuration is the process's too.
