@@ -1,5 +1,6 @@
 #include "toolkit/report.h"
 
+#include "toolkit/entry_from_c.h"
 #include "toolkit/system_reason.h"
 
 #include <algorithm>
@@ -31,9 +32,10 @@ namespace {
         }
 
     private:
-        // Writes no more than one piece that fits: a write of up to PIPE_BUF bytes to a pipe
-        // with room, which poll() reports, completes without waiting; a file and a terminal
-        // with room take it too.
+        // Writes what standard output takes now, a piece at a time, and has the event loop
+        // watch for room for the rest: a write of up to PIPE_BUF bytes to a pipe with room,
+        // which poll() reports, completes without waiting; a file and a terminal with room take
+        // it too.
         void write_what_fits()
         {
             while (!m_left.empty()) {
@@ -80,7 +82,9 @@ namespace {
 
         static void on_room(ClientData data, int)
         {
-            static_cast<StandardOutput*>(data)->write_what_fits();
+            auto& self = *static_cast<StandardOutput*>(data);
+            guard_entry_from_c([&] { self.write_what_fits(); },
+                [&](char const* message) { self.m_report(message); });
         }
 
         std::string m_left;
