@@ -31,10 +31,9 @@ static bool never_ends(std::string const& path)
 // memory twice over, and more, before the window shows.
 static constexpr std::uintmax_t largest_resource_file = 4 << 20;
 
-// Xlib and fontconfig read these files as the toolkit starts, before the window shows, Tk and
-// Xlib the files of X resources, and Tk the files that their values name as bitmaps and
-// cursors ("@path"): none may be a FIFO or a device, nor a file of X resources beyond a size.
-static void refuse_files_that_never_end()
+// Whether a file named in the environment, when there is one, is a FIFO or a device: libXau
+// reads XAUTHORITY as Tk opens the display, and fontconfig FONTCONFIG_FILE for the first font.
+static void refuse_environment_files_that_never_end()
 {
     for (char const* variable : { "XAUTHORITY", "FONTCONFIG_FILE" }) {
         char const* path = std::getenv(variable);
@@ -42,7 +41,15 @@ static void refuse_files_that_never_end()
             throw tk::Error(std::string("the file ") + path + " that " + variable
                 + " names cannot be read: it is no regular file");
     }
-    for (auto const& file : tk::x_resource_files()) {
+}
+
+// Called inside Tk_Init, once Tk has opened the display and before it reads the user's X
+// resources: Tk and Xlib read the files of X resources, and Tk the files that their values
+// name as bitmaps and cursors ("@path"), before the window shows; none may be a FIFO or a
+// device, nor a file of X resources beyond a size.
+static void refuse_resource_files_that_never_end(tk::Interp& interp)
+{
+    for (auto const& file : tk::x_resource_files(interp)) {
         if (never_ends(file))
             throw tk::Error(
                 "the X resources in " + file + " cannot be read: it is no regular file");
@@ -53,7 +60,7 @@ static void refuse_files_that_never_end()
                 + std::to_string(size >> 20) + " MiB, more than the "
                 + std::to_string(largest_resource_file >> 20) + " MiB read");
     }
-    for (auto const& [resource, path] : tk::files_in_x_resources()) {
+    for (auto const& [resource, path] : tk::files_in_x_resources(interp)) {
         if (never_ends(path))
             throw tk::Error("the X resource " + resource + " names " + path
                 + ", which cannot be read: it is no regular file");
@@ -79,19 +86,16 @@ static char const* prepare_to_open_display()
     // locale's table of compose sequences when Tk opens it with the display, which is half of
     // what the start costs.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
-    refuse_files_that_never_end();
+    refuse_environment_files_that_never_end();
     return program_name;
 }
 
-// The class is what desktops match the window to its desktop entry by (StartupWMClass).
-DefendedToolkit::DefendedToolkit(bool answer_send)
-    : interp(prepare_to_open_display(), "Taktische-Zeit")
+// What other clients of the display could do to the window through the toolkit, undone before
+// the window is shown.
+static void keep_other_clients_out(tk::Interp& interp, bool answer_send)
 {
-    // One density for Tk's points and the font library's, before either makes a font, so that
-    // the window grows with its text.
-    font_pixels_per_point(interp);
-    // Before the window is shown: without its command, Tk takes the program's name off the
-    // display's list of interpreters and answers no send. (Tk may have no send at all.)
+    // Without its command, Tk takes the program's name off the display's list of interpreters
+    // and answers no send. (Tk may have no send at all.)
     if (!answer_send && !interp.eval({ "info", "commands", "send" }).text().empty())
         interp.eval({ "rename", "send", "" });
     // Keys go to the clock without an input method, which any client of the display could
@@ -99,14 +103,29 @@ DefendedToolkit::DefendedToolkit(bool answer_send)
     interp.eval({ "tk", "useinputmethods", 0 });
     // Nor can a client make the window lay itself out for a size it does not have.
     tk::refuse_made_up_sizes(interp);
+}
+
+// Before the window is first shown, when Tk hands its properties to the window manager: the
+// machine the clock runs on (WM_CLIENT_MACHINE), with which Tk on X11 also gives its process
+// id (_NET_WM_PID).
+static void name_the_machine(tk::Interp& interp)
+{
+    interp.eval({ "wm", "client", ".", node_name() });
+}
+
+// The class is what desktops match the window to its desktop entry by (StartupWMClass).
+DefendedToolkit::DefendedToolkit(bool answer_send)
+    : interp(prepare_to_open_display(), "Taktische-Zeit", refuse_resource_files_that_never_end)
+{
+    // One density for Tk's points and the font library's, before either makes a font, so that
+    // the window grows with its text.
+    font_pixels_per_point(interp);
+    keep_other_clients_out(interp, answer_send);
     tk::report_lost_connection(interp);
     use_built_in_widget_options(interp, { "frame", "label", "button", "canvas" });
     m_window_system_errors.emplace(interp);
     m_event_errors.emplace(interp);
-    // Before the window is first shown, when Tk hands its properties to the window manager:
-    // the machine the clock runs on (WM_CLIENT_MACHINE), with which Tk on X11 also gives its
-    // process id (_NET_WM_PID).
-    interp.eval({ "wm", "client", ".", node_name() });
+    name_the_machine(interp);
 }
 
 }

@@ -2,16 +2,18 @@
 
 #include "toolkit/entry_from_c.h"
 #include "toolkit/event_notifier.h"
+#include "toolkit/lost_connection.h"
 #include "toolkit/process_signals.h"
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <tk.h>
 #include <vector>
 
 namespace tk {
 
-Interp::Interp(char const* program_name, char const* class_name)
+Interp::Interp(char const* program_name, char const* class_name, DisplayOpened display_opened)
     : m_report(program_name)
 {
     static bool const library_initialised = [program_name] {
@@ -30,6 +32,45 @@ Interp::Interp(char const* program_name, char const* class_name)
 
     m_interp = Tcl_CreateInterp();
     Tcl_SetVar2(m_interp, "argv0", nullptr, program_name, TCL_GLOBAL_ONLY);
+    try {
+        start_tk(class_name, display_opened);
+    } catch (...) {
+        Tcl_DeleteInterp(m_interp);
+        throw;
+    }
+}
+
+// What start_tk's trace on Tk's version variable holds.
+struct DisplayOpening {
+    Interp& interp;
+    Interp::DisplayOpened const& display_opened;
+    std::optional<ConnectionDeadline>& deadline;
+    bool called = false;
+};
+
+// Tk sets tk_version as the last step of making the main window, once it has opened the
+// display and before it reads any option for the window (8.6 and 9.0: TkCreateMainWindow,
+// called by TkCreateFrame ahead of the window's options).
+static char* on_display_opened(ClientData data, Tcl_Interp*, char const*, char const*, int flags)
+{
+    auto& opening = *static_cast<DisplayOpening*>(data);
+    if (opening.called || !(flags & TCL_TRACE_WRITES))
+        return nullptr;
+    opening.called = true;
+    // The server has answered.
+    opening.deadline.reset();
+    if (!opening.display_opened)
+        return nullptr;
+    guard_entry_from_c([&] { opening.display_opened(opening.interp); },
+        [&](char const* message) {
+            opening.interp.report()(message);
+            std::_Exit(1);
+        });
+    return nullptr;
+}
+
+void Interp::start_tk(char const* class_name, DisplayOpened const& display_opened)
+{
     // Tk makes the main window with the window to embed it in, the visual and the colormap
     // given here, and looks up in the user's X resources only those not given: a window id
     // there ("*use") would embed the main window in any window of the display.
@@ -40,14 +81,24 @@ Interp::Interp(char const* program_name, char const* class_name)
     // xrdb, gsettings, xrandr) and files it reads, and takes Xft.dpi as it finds it, unbounded:
     // "nan" or 100000 there end the start. The program sets the scaling itself, once Tk is up.
     // (Tk 8.6 has no such step and ignores the variable.)
-    bool const started = Tcl_CreateNamespace(m_interp, "::tk", nullptr, nullptr)
-        && Tcl_SetVar2(m_interp, "::tk::doneScalingInitX11", nullptr, "1", TCL_LEAVE_ERR_MSG)
-        && Tcl_Init(m_interp) == TCL_OK && Tk_Init(m_interp) == TCL_OK;
-    if (!started) {
-        std::string reason = Tcl_GetStringResult(m_interp);
-        Tcl_DeleteInterp(m_interp);
-        throw Error(reason);
-    }
+    if (!Tcl_CreateNamespace(m_interp, "::tk", nullptr, nullptr)
+        || !Tcl_SetVar2(m_interp, "::tk::doneScalingInitX11", nullptr, "1", TCL_LEAVE_ERR_MSG)
+        || Tcl_Init(m_interp) != TCL_OK)
+        throw Error(Tcl_GetStringResult(m_interp));
+    std::optional<ConnectionDeadline> deadline;
+    DisplayOpening opening { *this, display_opened, deadline };
+    int const traced = TCL_GLOBAL_ONLY | TCL_TRACE_WRITES;
+    if (Tcl_TraceVar2(m_interp, "tk_version", nullptr, traced, on_display_opened, &opening)
+        != TCL_OK)
+        throw Error(Tcl_GetStringResult(m_interp));
+    deadline.emplace(m_report);
+    int const started = Tk_Init(m_interp);
+    deadline.reset();
+    Tcl_UntraceVar2(m_interp, "tk_version", nullptr, traced, on_display_opened, &opening);
+    if (started != TCL_OK)
+        throw Error(Tcl_GetStringResult(m_interp));
+    if (!opening.called)
+        throw Error("Tk made its main window without setting tk_version");
     // Before the window first shows, when Tk hands the class to the window manager.
     if (class_name)
         Tk_SetClass(Tk_MainWindow(m_interp), class_name);

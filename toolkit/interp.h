@@ -40,10 +40,19 @@ private:
 // through here as a vector of words; none is pasted together as a script.
 class Interp {
 public:
-    // Throws Error with Tk's reason when there is no display to open. The program's name names
-    // the main window to the window system and heads the lines of report(); the window's class
-    // is `class_name`, or without one the name with a capital initial ("Name").
-    explicit Interp(char const* program_name, char const* class_name = nullptr);
+    // What is called once, inside Tk_Init, as soon as Tk has opened the display and made the
+    // main window (Tk_MainWindow answers, with the display Tk talks to), and before Tk reads
+    // the user's X resources for it. Tk cannot be stopped there: what it throws ends the
+    // process with the report's line and status 1.
+    using DisplayOpened = std::function<void(Interp&)>;
+
+    // Throws Error with Tk's reason when there is no display to open; a display that does not
+    // answer within connection_bound_seconds (lost_connection.h) ends the process with a line.
+    // The program's name names the main window to the window system and heads the lines of
+    // report(); the window's class is `class_name`, or without one the name with a capital
+    // initial ("Name").
+    explicit Interp(char const* program_name, char const* class_name = nullptr,
+        DisplayOpened display_opened = {});
     ~Interp();
     Interp(Interp const&) = delete;
     Interp& operator=(Interp const&) = delete;
@@ -73,6 +82,7 @@ public:
     Tcl_Interp* raw() const { return m_interp; }
 
 private:
+    void start_tk(char const* class_name, DisplayOpened const& display_opened);
     [[noreturn]] void throw_result();
 
     Report m_report;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/report.h"
+
 namespace tk {
 
 class Interp;
@@ -11,5 +13,21 @@ class Interp;
 // the process (Xlib's I/O error handler is the process's). Nothing to do where there is no
 // connection (macOS).
 void report_lost_connection(Interp& interp);
+
+// How long the window system may take to answer a new connection.
+inline constexpr unsigned connection_bound_seconds = 5;
+
+// While it lives, a connection to the window system that takes longer than
+// connection_bound_seconds to answer (a server that accepts and then says nothing, or answers
+// with what is no X, or is stopped) ends the process with status 1 and one line naming the
+// display ("taktische-zeit: the X server :0 did not answer within 5 seconds"): Xlib waits for
+// the server's answer without bound. One at a time; nothing where Tk draws without a server.
+class ConnectionDeadline {
+public:
+    explicit ConnectionDeadline(Report report);
+    ~ConnectionDeadline();
+    ConnectionDeadline(ConnectionDeadline const&) = delete;
+    ConnectionDeadline& operator=(ConnectionDeadline const&) = delete;
+};
 
 }

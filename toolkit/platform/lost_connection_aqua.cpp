@@ -6,4 +6,9 @@ namespace tk {
 void report_lost_connection(Interp&)
 { }
 
+ConnectionDeadline::ConnectionDeadline(Report)
+{ }
+
+ConnectionDeadline::~ConnectionDeadline() = default;
+
 }

@@ -3,12 +3,12 @@
 
 namespace tk {
 
-std::vector<std::string> x_resource_files()
+std::vector<std::string> x_resource_files(Interp&)
 {
     return {};
 }
 
-std::vector<FileInXResource> files_in_x_resources()
+std::vector<FileInXResource> files_in_x_resources(Interp&)
 {
     return {};
 }

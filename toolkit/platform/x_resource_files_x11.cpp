@@ -1,25 +1,30 @@
 // Tk on X11: the files of X resources it and Xlib read.
 #include "toolkit/x_resource_files.h"
 
+#include "toolkit/interp.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <cstdlib>
 #include <exception>
 #include <sstream>
+#include <tk.h>
 #include <unistd.h>
 
 namespace tk {
 
-std::vector<std::string> x_resource_files()
+// The display Tk talks to for `interp`.
+static Display* display_of(Interp& interp)
+{
+    return Tk_Display(Tk_MainWindow(interp.raw()));
+}
+
+std::vector<std::string> x_resource_files(Interp& interp)
 {
     // Tk reads ~/.Xdefaults when the display holds no resources (RESOURCE_MANAGER); Xlib, for
     // the font library, reads it then too, and always the file $XENVIRONMENT names or else
     // ~/.Xdefaults-<host name>.
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return {}; // Tk tells why
-    bool display_has_resources = XResourceManagerString(display) != nullptr;
-    XCloseDisplay(display);
+    bool display_has_resources = XResourceManagerString(display_of(interp)) != nullptr;
     char const* home = std::getenv("HOME");
     std::string const home_folder = home ? home : "";
     std::vector<std::string> files;
@@ -67,19 +72,15 @@ static void add_files_named(
     }
 }
 
-std::vector<FileInXResource> files_in_x_resources()
+std::vector<FileInXResource> files_in_x_resources(Interp& interp)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return {}; // Tk tells why
     XrmInitialize();
     // Tk takes the display's resources, or ~/.Xdefaults without them.
     XrmDatabase database = nullptr;
-    if (char const* text = XResourceManagerString(display))
+    if (char const* text = XResourceManagerString(display_of(interp)))
         database = XrmGetStringDatabase(text);
     else if (char const* home = std::getenv("HOME"))
         database = XrmGetFileDatabase((std::string(home) + "/.Xdefaults").c_str());
-    XCloseDisplay(display);
     struct Found {
         std::vector<FileInXResource> files;
         std::exception_ptr failure;
