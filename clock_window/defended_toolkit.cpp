@@ -115,7 +115,8 @@ static void name_the_machine(tk::Interp& interp)
 
 // The class is what desktops match the window to its desktop entry by (StartupWMClass).
 DefendedToolkit::DefendedToolkit(bool answer_send)
-    : interp(prepare_to_open_display(), "Taktische-Zeit", refuse_resource_files_that_never_end)
+    : interp(prepare_to_open_display(), "Taktische-Zeit", refuse_resource_files_that_never_end,
+        std::vector<char const*> { "button" })
 {
     // One density for Tk's points and the font library's, before either makes a font, so that
     // the window grows with its text.

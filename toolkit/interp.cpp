@@ -13,7 +13,8 @@
 
 namespace tk {
 
-Interp::Interp(char const* program_name, char const* class_name, DisplayOpened display_opened)
+Interp::Interp(char const* program_name, char const* class_name, DisplayOpened display_opened,
+    std::optional<std::vector<char const*>> widget_bindings)
     : m_report(program_name)
 {
     static bool const library_initialised = [program_name] {
@@ -33,7 +34,7 @@ Interp::Interp(char const* program_name, char const* class_name, DisplayOpened d
     m_interp = Tcl_CreateInterp();
     Tcl_SetVar2(m_interp, "argv0", nullptr, program_name, TCL_GLOBAL_ONLY);
     try {
-        start_tk(class_name, display_opened);
+        start_tk(class_name, display_opened, widget_bindings);
     } catch (...) {
         Tcl_DeleteInterp(m_interp);
         throw;
@@ -69,7 +70,33 @@ static char* on_display_opened(ClientData data, Tcl_Interp*, char const*, char c
     return nullptr;
 }
 
-void Interp::start_tk(char const* class_name, DisplayOpened const& display_opened)
+// Tk_Init runs the command tkInit where there is one, and else sources tk.tcl from the library
+// folder that tcl_findLibrary finds.
+void Interp::start_tk_library(std::vector<char const*> const& widget_bindings)
+{
+    Obj const version = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_version", nullptr, TCL_GLOBAL_ONLY));
+    Obj const patch_level
+        = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_patchLevel", nullptr, TCL_GLOBAL_ONLY));
+    // Finds the folder as Tk would and sets tk_library, with the named fonts (TkDefaultFont,
+    // ...) that Tk's widgets take by default, which the themed widgets' library makes.
+    eval({ "tcl_findLibrary", "tk", version, patch_level, "ttk/fonts.tcl", "TK_LIBRARY",
+        "tk_library" });
+    std::string const library(eval({ "set", "::tk_library" }).text());
+    // tk.tcl reads the message catalogues, every widget's bindings and the themed widgets
+    // only with a library folder to read them from.
+    eval({ "set", "::tk_library", "" });
+    eval({ "namespace", "eval", "::ttk", Obj::list({ "variable", "library", "" }) });
+    eval({ "source", "-encoding", "utf-8", library + "/tk.tcl" });
+    eval({ "set", "::tk_library", library });
+    eval({ "set", "::ttk::library", library + "/ttk" });
+    // Where the procedures of Tk's library are found on first use (tclIndex).
+    eval({ "lappend", "::auto_path", library, library + "/ttk" });
+    for (char const* widget : widget_bindings)
+        eval({ "source", "-encoding", "utf-8", library + "/" + widget + ".tcl" });
+}
+
+void Interp::start_tk(char const* class_name, DisplayOpened const& display_opened,
+    std::optional<std::vector<char const*>> const& widget_bindings)
 {
     // Tk makes the main window with the window to embed it in, the visual and the colormap
     // given here, and looks up in the user's X resources only those not given: a window id
@@ -91,8 +118,13 @@ void Interp::start_tk(char const* class_name, DisplayOpened const& display_opene
     if (Tcl_TraceVar2(m_interp, "tk_version", nullptr, traced, on_display_opened, &opening)
         != TCL_OK)
         throw Error(Tcl_GetStringResult(m_interp));
+    std::optional<Command> library_start;
+    if (widget_bindings)
+        library_start.emplace(*this, "tkInit",
+            [&](std::span<Tcl_Obj* const>) { start_tk_library(*widget_bindings); });
     deadline.emplace(m_report);
     int const started = Tk_Init(m_interp);
+    library_start.reset();
     deadline.reset();
     Tcl_UntraceVar2(m_interp, "tk_version", nullptr, traced, on_display_opened, &opening);
     if (started != TCL_OK)

@@ -51,8 +51,15 @@ public:
     // The program's name names the main window to the window system and heads the lines of
     // report(); the window's class is `class_name`, or without one the name with a capital
     // initial ("Name").
+    //
+    // Tk's library script (tk.tcl) reads the bindings of every kind of widget Tk has, its themed
+    // widgets and its message catalogues. With `widget_bindings` given ("button" for
+    // button.tcl), it reads only those, with the named fonts and its own bindings of every
+    // window; the commands of the others are still loaded on their first use, but their
+    // widgets do not take events as Tk's own do.
     explicit Interp(char const* program_name, char const* class_name = nullptr,
-        DisplayOpened display_opened = {});
+        DisplayOpened display_opened = {},
+        std::optional<std::vector<char const*>> widget_bindings = std::nullopt);
     ~Interp();
     Interp(Interp const&) = delete;
     Interp& operator=(Interp const&) = delete;
@@ -82,7 +89,9 @@ public:
     Tcl_Interp* raw() const { return m_interp; }
 
 private:
-    void start_tk(char const* class_name, DisplayOpened const& display_opened);
+    void start_tk(char const* class_name, DisplayOpened const& display_opened,
+        std::optional<std::vector<char const*>> const& widget_bindings);
+    void start_tk_library(std::vector<char const*> const& widget_bindings);
     [[noreturn]] void throw_result();
 
     Report m_report;
