@@ -82,11 +82,27 @@ void Interp::start_tk_library(std::vector<char const*> const& widget_bindings)
     eval({ "tcl_findLibrary", "tk", version, patch_level, "ttk/fonts.tcl", "TK_LIBRARY",
         "tk_library" });
     std::string const library(eval({ "set", "::tk_library" }).text());
-    // tk.tcl reads the message catalogues, every widget's bindings and the themed widgets
-    // only with a library folder to read them from.
+    std::optional<Obj> working_folder;
+    try {
+        working_folder = eval({ "pwd" });
+    } catch (Error const&) {
+        // A folder gone or not to be read: Tk's whole library, which needs none.
+        eval({ "source", "-encoding", "utf-8", library + "/tk.tcl" });
+        return;
+    }
+    // tk.tcl reads every widget's bindings and the themed widgets only with a library folder
+    // to read them from. Its message catalogues it reads from the folder "msgs" inside that,
+    // and without one, from "msgs" in the working folder: there, the library's.
     eval({ "set", "::tk_library", "" });
     eval({ "namespace", "eval", "::ttk", Obj::list({ "variable", "library", "" }) });
-    eval({ "source", "-encoding", "utf-8", library + "/tk.tcl" });
+    eval({ "cd", library });
+    try {
+        eval({ "source", "-encoding", "utf-8", library + "/tk.tcl" });
+    } catch (Error const&) {
+        eval({ "cd", *working_folder });
+        throw;
+    }
+    eval({ "cd", *working_folder });
     eval({ "set", "::tk_library", library });
     eval({ "set", "::ttk::library", library + "/ttk" });
     // Where the procedures of Tk's library are found on first use (tclIndex).
