@@ -64,8 +64,7 @@ static void leave_out_options_looked_up_anyway(tk::Interp& interp)
 // of its own.
 static void refuse_a_main_window_that_is_a_container(tk::Interp& interp)
 {
-    if (interp.eval_int({ "winfo", "exists", "." })
-        && interp.to_int(interp.eval({ ".", "cget", "-container" })))
+    if (interp.to_int(interp.eval({ ".", "cget", "-container" })))
         throw tk::Error("the X resources make the main window a container (-container 1), "
                         "which can hold none of the clock's widgets");
 }
