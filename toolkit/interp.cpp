@@ -77,9 +77,9 @@ void Interp::start_tk_library(std::vector<char const*> const& widget_bindings)
     Obj const version = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_version", nullptr, TCL_GLOBAL_ONLY));
     Obj const patch_level
         = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_patchLevel", nullptr, TCL_GLOBAL_ONLY));
-    // Finds the folder as Tk would and sets tk_library, with the named fonts (TkDefaultFont,
-    // ...) that Tk's widgets take by default, which the themed widgets' library makes.
-    eval({ "tcl_findLibrary", "tk", version, patch_level, "ttk/fonts.tcl", "TK_LIBRARY",
+    // Finds the folder as Tk would and sets tk_library, sourcing there a file that only
+    // defines procedures (the themed widgets' cursors).
+    eval({ "tcl_findLibrary", "tk", version, patch_level, "ttk/cursors.tcl", "TK_LIBRARY",
         "tk_library" });
     std::string const library(eval({ "set", "::tk_library" }).text());
     std::optional<Obj> working_folder;
@@ -107,6 +107,9 @@ void Interp::start_tk_library(std::vector<char const*> const& widget_bindings)
     eval({ "set", "::ttk::library", library + "/ttk" });
     // Where the procedures of Tk's library are found on first use (tclIndex).
     eval({ "lappend", "::auto_path", library, library + "/ttk" });
+    // The named fonts (TkDefaultFont, ...) that Tk's widgets take by default, which the themed
+    // widgets' library makes (on 9.0 with Tk's scaling, found through tclIndex).
+    eval({ "source", "-encoding", "utf-8", library + "/ttk/fonts.tcl" });
     for (char const* widget : widget_bindings)
         eval({ "source", "-encoding", "utf-8", library + "/" + widget + ".tcl" });
 }
