@@ -52,10 +52,10 @@ struct DisplayOpening {
 // Tk sets tk_version as the last step of making the main window, once it has opened the
 // display and before it reads any option for the window (8.6 and 9.0: TkCreateMainWindow,
 // called by TkCreateFrame ahead of the window's options).
-static char* on_display_opened(ClientData data, Tcl_Interp*, char const*, char const*, int flags)
+static char* on_display_opened(ClientData data, Tcl_Interp*, char const*, char const*, int)
 {
     auto& opening = *static_cast<DisplayOpening*>(data);
-    if (opening.called || !(flags & TCL_TRACE_WRITES))
+    if (opening.called)
         return nullptr;
     opening.called = true;
     // The server has answered.
@@ -77,8 +77,8 @@ void Interp::start_tk_library(std::vector<char const*> const& widget_bindings)
     Obj const version = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_version", nullptr, TCL_GLOBAL_ONLY));
     Obj const patch_level
         = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_patchLevel", nullptr, TCL_GLOBAL_ONLY));
-    // Finds the folder as Tk would and sets tk_library, sourcing there a file that only
-    // defines procedures (the themed widgets' cursors).
+    // Finds the folder as Tk would and sets tk_library, sourcing there a file that depends on
+    // no other and only names things (the themed widgets' cursors, on 8.6 and 9.0).
     eval({ "tcl_findLibrary", "tk", version, patch_level, "ttk/cursors.tcl", "TK_LIBRARY",
         "tk_library" });
     std::string const library(eval({ "set", "::tk_library" }).text());
