@@ -26,7 +26,7 @@ for command in "$@"; do
         pid=$!
         sleep 1.5
         total=0
-        for task in /proc/$pid/task/*/schedstat; do
+        for task in "/proc/$pid"/task/*/schedstat; do
             read -r nanoseconds _ <"$task"
             total=$((total + nanoseconds))
         done
