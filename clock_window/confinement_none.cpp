@@ -4,7 +4,7 @@
 
 namespace clock_window {
 
-void confine_the_running_clock()
+void confine_the_running_clock(std::vector<std::filesystem::path> const&)
 { }
 
 }

@@ -22,11 +22,13 @@ int run_taktische_zeit(bool answer_send)
         resources::set_window_icon(interp, ".");
         TaktischeZeitApp app(interp, ".");
         // Once the selection shows, the clock has all it ever needs to start with: the display,
-        // its fonts, its icon. From here on it can no longer start a program, write a file or
-        // open a connection, whatever a flaw in a library that parses for it could be made to do.
+        // its fonts, its icon. From here on it can do only what a clock does (read its fonts and
+        // Tk's scripts, talk to the X server, draw), whatever a flaw in a library that parses
+        // for it could be made to do.
         interp.process_pending_events();
         try {
-            confine_the_running_clock();
+            confine_the_running_clock({ std::string(interp.eval({ "info", "library" }).text()),
+                std::string(interp.eval({ "set", "tk_library" }).text()) });
         } catch (std::exception const& error) {
             tk::Report { program_name }(
                 std::string("runs on without its seccomp filter: ") + error.what());

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <tcl.h>
 #include <thread>
 #include <unistd.h>
@@ -94,18 +96,28 @@ TEST_P(EveryBuild, IsConfinedOnceItsSelectionShowsAndWorksOn)
 INSTANTIATE_TEST_SUITE_P(
     Built, EveryBuild, testing::Values(BUILT_PROGRAM, ANSWERING_PROGRAM, PACKAGED_PROGRAM));
 
+// The reason Tcl gives for `error` where the kernel has Landlock; nothing (the attempt is left
+// out) where it has not.
+char const* where_landlock_is(int error)
+{
+    bool present = syscall(SYS_landlock_create_ruleset, nullptr, 0, 1U) > 0;
+    return present ? Tcl_ErrnoMsg(error) : nullptr;
+}
+
 // What a script sent to the clock tries, each of which the running clock refuses.
 struct Attempt {
     char const* what;
-    char const* script; // MADE, KEPT and PORT stand for two files' paths and a listening port
-    // How Tcl's error ends where Tcl passes the system's reason on: EPERM in its words, which
-    // differ between Tcl 8.6 ("not owner") and 9.0 ("operation not permitted").
-    char const* reason = Tcl_ErrnoMsg(EPERM);
+    char const* script; // MADE, KEPT, PORT and SHARED_LIBRARY stand for two files' paths,
+    // a listening port and a library of native code
+    // How Tcl's error ends where Tcl passes the system's reason on: ENOSYS in its words
+    // ("function not implemented"), the filter's answer to every call it does not let through.
+    char const* reason = Tcl_ErrnoMsg(ENOSYS);
 };
 
 Attempt const attempts[] = {
+    // Tcl makes a pipe for the program's output first, which the filter refuses.
     { "starting a program", "exec touch MADE" },
-    { "making a process (no error file to make first)", "exec touch MADE 2>@ stderr" },
+    { "starting a program with its output to standard error", "exec touch MADE >@ stderr" },
     { "writing a new file", "open MADE w" },
     { "creating a file to read", "open MADE {RDONLY CREAT}" },
     { "appending to a file", "open KEPT a" },
@@ -120,6 +132,12 @@ Attempt const attempts[] = {
     { "a server socket", "socket -server cmd 0" },
     // Tcl gives a reason of its own when no address could be tried.
     { "a connection", "socket 127.0.0.1 PORT", "" },
+    // Landlock, where the kernel has it: a file outside the folders the clock reads (the
+    // answer names EACCES there, ENOSYS never: the filter lets a read-only open through).
+    { "reading a file of the user", "close [open KEPT]", where_landlock_is(EACCES) },
+    // Native code: Landlock refuses its file, the filter any mapping of code (the reasons are
+    // the dynamic loader's).
+    { "loading native code", "load SHARED_LIBRARY", "" },
 };
 
 std::string with_words(
@@ -209,9 +227,11 @@ TEST(Confinement, ScriptsSentToTheRunningClockReachNoFurther)
     Outsider outsider;
     ListeningPort port;
     for (auto const& attempt : attempts) {
+        if (!attempt.reason)
+            continue;
         auto script = with_words(attempt.script,
             { { "MADE", "{" + made.string() + "}" }, { "KEPT", "{" + kept.string() + "}" },
-                { "PORT", std::to_string(port.number) } });
+                { "PORT", std::to_string(port.number) }, { "SHARED_LIBRARY", SECCOMP_REFUSED } });
         auto answer = outsider.send(script.c_str());
         EXPECT_TRUE(answer.starts_with("error: ") && answer.ends_with(attempt.reason))
             << attempt.what << " (" << script << "): " << answer;
@@ -240,6 +260,55 @@ TEST(Confinement, ScriptsSentToTheRunningClockReachNoFurther)
     // and its end.
     EXPECT_EQ(clock.close(*window), 0);
     EXPECT_EQ(clock.errors(), "");
+}
+
+}
+
+namespace {
+
+// The environment variable `name` set to `value` for as long as it lives, and then as before.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(char const* name, std::string const& value)
+        : m_name(name)
+    {
+        if (char const* before = std::getenv(name))
+            m_before = before;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentVariable()
+    {
+        if (m_before)
+            setenv(m_name, m_before->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    EnvironmentVariable(EnvironmentVariable const&) = delete;
+    EnvironmentVariable& operator=(EnvironmentVariable const&) = delete;
+
+private:
+    char const* m_name;
+    std::optional<std::string> m_before;
+};
+
+TEST(Confinement, AFilterTheKernelRefusesIsSaidOnceAndTheClockRunsOn)
+{
+    char const* preloaded = std::getenv("LD_PRELOAD");
+    EnvironmentVariable preload("LD_PRELOAD",
+        std::string(SECCOMP_REFUSED) + (preloaded ? std::string(":") + preloaded : ""));
+    RunningProgram clock(BUILT_PROGRAM, std::filesystem::temp_directory_path());
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << clock.errors();
+    EXPECT_TRUE(wait_until([&] { return !clock.errors().empty(); }));
+    // One line, whichever of libseccomp's steps found the kernel wanting.
+    auto errors = clock.errors();
+    EXPECT_TRUE(errors.starts_with("taktische-zeit: runs on without its seccomp filter: seccomp_")
+        && errors.find('\n') == errors.size() - 1)
+        << errors;
+    EXPECT_EQ(status_field(clock.pid(), "Seccomp"), "0");
+    clock.click_zone_b(*window);
+    EXPECT_TRUE(clock.wait_for_clock_face(*window));
+    EXPECT_EQ(clock.close(*window), 0);
 }
 
 }

@@ -72,12 +72,22 @@ long long read_shift_file()
     char const* path = std::getenv("FAKE_CLOCK_SHIFT_FILE");
     if (!path)
         return 0;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
+    // Opened once and kept: a process that confines itself (Landlock) may no longer open it.
+    // The tests write the file in place, so the one kept reads each new shift.
+    static std::atomic<int> kept { -1 };
+    int fd = kept.load();
+    if (fd < 0) {
+        fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return 0;
+        int none = -1;
+        if (!kept.compare_exchange_strong(none, fd)) {
+            close(fd);
+            fd = none;
+        }
+    }
     char text[64] {};
-    ssize_t length = read(fd, text, sizeof text - 1);
-    close(fd);
+    ssize_t length = pread(fd, text, sizeof text - 1, 0);
     return length > 0 ? std::llroundl(std::strtold(text, nullptr) * nanoseconds_per_second) : 0;
 }
 
