@@ -135,8 +135,9 @@ namespace {
         append(folders, FcConfigGetFontDirs(nullptr));
         append(folders, FcConfigGetCacheDirs(nullptr));
 #ifdef TAKTISCHE_ZEIT_SANITIZED
-        // LeakSanitizer reads the process's maps and threads at exit.
-        folders.emplace_back("/proc/self");
+        // LeakSanitizer's tracer reads the process's maps and threads at exit, by their number
+        // (procfs makes a process's folder anew, so a rule for /proc/self would not hold).
+        folders.emplace_back("/proc");
 #endif
         return folders;
     }

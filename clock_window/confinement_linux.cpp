@@ -8,6 +8,11 @@
 #include <cerrno>
 #include <sys/prctl.h>
 
+#ifdef TAKTISCHE_ZEIT_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace clock_window {
 
 namespace {
@@ -23,6 +28,21 @@ namespace {
         throw confinement_failure("prctl(PR_SET_NO_NEW_PRIVS)", errno);
     }
 
+#ifdef TAKTISCHE_ZEIT_SANITIZED
+    // The sanitizer build only: what its runtime would otherwise do later, when Landlock and the
+    // filter refuse it. It names a report's functions through a symbolizer, which clang's
+    // starts as a program of its own (llvm-symbolizer) on first use: started now, it stays and
+    // answers through its pipes. And LeakSanitizer reads its suppressions file on its first
+    // check: one check now (a leak it finds it reports now and at exit alike).
+    void prepare_the_sanitizers()
+    {
+        char name[64];
+        __sanitizer_symbolize_pc(
+            reinterpret_cast<void*>(&prepare_the_sanitizers), "%f", name, sizeof name);
+        __lsan_do_recoverable_leak_check();
+    }
+#endif
+
     bool kernel_has_seccomp()
     {
         return prctl(PR_GET_SECCOMP, 0, 0, 0, 0) >= 0 || errno != EINVAL;
@@ -37,6 +57,9 @@ std::runtime_error confinement_failure(std::string const& what, int error)
 
 void confine_the_running_clock(std::vector<std::filesystem::path> const& readable_folders)
 {
+#ifdef TAKTISCHE_ZEIT_SANITIZED
+    prepare_the_sanitizers();
+#endif
     if (!give_up_new_privileges())
         return;
     let_read_only_beneath(readable_folders);

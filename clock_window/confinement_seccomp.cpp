@@ -21,7 +21,6 @@
 #include <unistd.h>
 
 #ifdef TAKTISCHE_ZEIT_SANITIZED
-#include <sanitizer/common_interface_defs.h>
 #include <sys/prctl.h>
 #endif
 
@@ -165,19 +164,14 @@ namespace {
     }
 
 #ifdef TAKTISCHE_ZEIT_SANITIZED
-    // The sanitizer build only. Its runtime names a report's functions through a symbolizer,
-    // which clang's starts as a program of its own (llvm-symbolizer) on first use: started now,
-    // it stays and answers through its pipes. LeakSanitizer's check at exit stops the threads
-    // through a tracer that shares the memory, made by a clone with CLONE_VM and CLONE_UNTRACED
-    // but without CLONE_THREAD, which traces them with ptrace and is waited for. A fork (no
+    // The sanitizer build only. LeakSanitizer's check at exit stops the threads through a
+    // tracer that shares the memory, made by a clone with CLONE_VM and CLONE_UNTRACED but
+    // without CLONE_THREAD, which traces them with ptrace and is waited for. A fork (no
     // CLONE_VM), vfork and posix_spawn (no CLONE_UNTRACED) are still refused.
-    void allow_the_sanitizers_checks(AllowList& list)
+    void allow_the_leak_check(AllowList& list)
     {
-        char name[64];
-        __sanitizer_symbolize_pc(
-            reinterpret_cast<void*>(&allow_the_sanitizers_checks), "%f", name, sizeof name);
         list.allow_when("clone", { with_bits(0, CLONE_VM | CLONE_UNTRACED) });
-        list.allow({ "ptrace", "wait4", "getppid" });
+        list.allow({ "ptrace", "wait4", "getppid", "getdents" });
         list.allow_when_one_of("prctl", 0, { PR_SET_PTRACER, PR_SET_PDEATHSIG, PR_GET_DUMPABLE });
     }
 #endif
@@ -201,7 +195,7 @@ void allow_only_the_clocks_calls()
     allow_reading_files(list);
     allow_the_connections_it_has(list);
 #ifdef TAKTISCHE_ZEIT_SANITIZED
-    allow_the_sanitizers_checks(list);
+    allow_the_leak_check(list);
 #endif
     list.load();
 }
