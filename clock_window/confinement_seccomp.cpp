@@ -168,11 +168,14 @@ namespace {
     // tracer that shares the memory, made by a clone with CLONE_VM and CLONE_UNTRACED but
     // without CLONE_THREAD, which traces them with ptrace and is waited for. A fork (no
     // CLONE_VM), vfork and posix_spawn (no CLONE_UNTRACED) are still refused.
-    void allow_the_leak_check(AllowList& list)
+    void allow_the_sanitizers_checks(AllowList& list)
     {
         list.allow_when("clone", { with_bits(0, CLONE_VM | CLONE_UNTRACED) });
         list.allow({ "ptrace", "wait4", "getppid", "getdents" });
         list.allow_when_one_of("prctl", 0, { PR_SET_PTRACER, PR_SET_PDEATHSIG, PR_GET_DUMPABLE });
+        // UndefinedBehaviorSanitizer tells whether memory can be read (an object's type, for
+        // its vptr check) by writing it into a pipe it makes for that.
+        list.allow({ "pipe", "pipe2" });
     }
 #endif
 
@@ -195,7 +198,7 @@ void allow_only_the_clocks_calls()
     allow_reading_files(list);
     allow_the_connections_it_has(list);
 #ifdef TAKTISCHE_ZEIT_SANITIZED
-    allow_the_leak_check(list);
+    allow_the_sanitizers_checks(list);
 #endif
     list.load();
 }
