@@ -29,6 +29,11 @@
 #include <utility>
 #include <vector>
 
+// Last: Xlib's macros clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 using namespace std::chrono;
 
 namespace {
@@ -309,6 +314,58 @@ TEST(Confinement, AFilterTheKernelRefusesIsSaidOnceAndTheClockRunsOn)
     clock.click_zone_b(*window);
     EXPECT_TRUE(clock.wait_for_clock_face(*window));
     EXPECT_EQ(clock.close(*window), 0);
+}
+
+}
+
+namespace {
+
+// One press and release of the key, as the keyboard sends it.
+void press(Display* display, KeySym keysym)
+{
+    KeyCode code = XKeysymToKeycode(display, keysym);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+}
+
+// What a user does besides a click: the zone chosen with the keyboard, a window as large as a
+// 4K screen, the window hidden and shown again.
+TEST(Confinement, TheKeyboardAWholeScreenAndAnExposureStillWork)
+{
+    RunningProgram clock(ANSWERING_PROGRAM, std::filesystem::temp_directory_path());
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << clock.errors();
+    ASSERT_TRUE(wait_until_confined(clock));
+    Outsider outsider;
+    outsider.send("focus -force .");
+    ASSERT_TRUE(wait_until([&] { return outsider.send("focus") == "."; }));
+    press(clock.display(), XK_Tab);
+    ASSERT_TRUE(wait_until([&] { return outsider.send("focus") == ".button_frame.zone_A"; }))
+        << outsider.send("focus");
+    press(clock.display(), XK_space);
+    ASSERT_TRUE(clock.wait_for_clock_face(*window));
+
+    auto fonts_before = outsider.send(face_fonts);
+    clock.move_and_resize(*window, 3840, 2160);
+    EXPECT_TRUE(wait_until([&] { return outsider.send(face_fonts) != fonts_before; }))
+        << fonts_before;
+    auto drawn_far_out = [&] {
+        auto far_out = window_pixels(clock.display(), *window, 1920, 0, 1920, 2160);
+        return shows(far_out, 0x00ff00) && shows(far_out, 0xffff00);
+    };
+    EXPECT_TRUE(wait_until(drawn_far_out)) << "nothing drawn in the right half";
+
+    XUnmapWindow(clock.display(), *window);
+    XSync(clock.display(), False);
+    ASSERT_TRUE(wait_until([&] { return outsider.send("winfo ismapped .") == "0"; }));
+    XMapWindow(clock.display(), *window);
+    XSync(clock.display(), False);
+    ASSERT_TRUE(wait_until([&] { return outsider.send("winfo ismapped .") == "1"; }));
+    EXPECT_TRUE(wait_until(drawn_far_out)) << "nothing drawn after the exposure";
+
+    EXPECT_EQ(clock.close(*window), 0);
+    EXPECT_EQ(clock.errors(), "");
 }
 
 }
