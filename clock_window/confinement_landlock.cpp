@@ -4,7 +4,10 @@
 // reaches a process outside the clock and no abstract unix socket outside it is connected to.
 //
 // A domain holds for the thread that makes it and the threads it makes from then on: the clock
-// has one thread when it confines itself.
+// has one thread when it confines itself. Beneath the filter, not instead of it: where the kernel
+// has no Landlock or cannot set it up (too few descriptors left for the ruleset, say), files
+// stay as they were and the filter alone holds, as the manual page says. Nothing changes
+// until the last step gives the process its domain.
 #include "clock_window/confinement_linux.h"
 
 #include <cerrno>
@@ -55,11 +58,7 @@ namespace {
     {
         long abi
             = syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
-        if (abi >= 0)
-            return static_cast<int>(abi);
-        if (errno == ENOSYS || errno == EOPNOTSUPP)
-            return 0;
-        throw confinement_failure("landlock_create_ruleset", errno);
+        return abi > 0 ? static_cast<int>(abi) : 0;
     }
 
     // Every access to files that ABI `abi` knows of.
@@ -93,26 +92,23 @@ namespace {
         int m_descriptor;
     };
 
-    // Lets files beneath `path` (a folder) or the file itself be read. A path that does not
-    // exist is left out: fontconfig names folders it looks for that a system may not have.
-    void let_read(int ruleset, fs::path const& path)
+    // Lets files beneath `path` (a folder) or the file itself be read; false when the kernel
+    // refuses. A path that does not exist is left out: fontconfig names folders it looks for
+    // that a system may not have.
+    bool let_read(int ruleset, fs::path const& path)
     {
         Descriptor beneath(open(path.c_str(), O_PATH | O_CLOEXEC));
-        if (beneath.get() < 0) {
-            if (errno == ENOENT || errno == ENOTDIR || errno == EACCES)
-                return;
-            throw confinement_failure("open(O_PATH) of " + path.string(), errno);
-        }
+        if (beneath.get() < 0)
+            return errno == ENOENT || errno == ENOTDIR || errno == EACCES;
         struct stat status;
         if (fstat(beneath.get(), &status) != 0)
-            throw confinement_failure("fstat of " + path.string(), errno);
+            return false;
         landlock_path_beneath_attr rule {};
         rule.allowed_access = LANDLOCK_ACCESS_FS_READ_FILE;
         if (S_ISDIR(status.st_mode))
             rule.allowed_access |= LANDLOCK_ACCESS_FS_READ_DIR;
         rule.parent_fd = beneath.get();
-        if (syscall(SYS_landlock_add_rule, ruleset, LANDLOCK_RULE_PATH_BENEATH, &rule, 0) != 0)
-            throw confinement_failure("landlock_add_rule for " + path.string(), errno);
+        return syscall(SYS_landlock_add_rule, ruleset, LANDLOCK_RULE_PATH_BENEATH, &rule, 0) == 0;
     }
 
     void append(std::vector<fs::path>& paths, FcStrList* list)
@@ -159,14 +155,15 @@ bool let_read_only_beneath(std::vector<fs::path> const& folders)
     Descriptor ruleset(
         static_cast<int>(syscall(SYS_landlock_create_ruleset, &attributes, sizeof attributes, 0)));
     if (ruleset.get() < 0)
-        throw confinement_failure("landlock_create_ruleset", errno);
-    for (auto const& folder : folders)
-        let_read(ruleset.get(), folder);
-    for (auto const& folder : folders_of_the_libraries())
-        let_read(ruleset.get(), folder);
-    if (syscall(SYS_landlock_restrict_self, ruleset.get(), 0) != 0)
-        throw confinement_failure("landlock_restrict_self", errno);
-    return true;
+        return false;
+    auto const libraries = folders_of_the_libraries();
+    for (auto const* list : { &folders, &libraries }) {
+        for (auto const& folder : *list) {
+            if (!let_read(ruleset.get(), folder))
+                return false;
+        }
+    }
+    return syscall(SYS_landlock_restrict_self, ruleset.get(), 0) == 0;
 }
 
 }

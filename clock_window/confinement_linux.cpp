@@ -62,6 +62,7 @@ void confine_the_running_clock(std::vector<std::filesystem::path> const& readabl
 #endif
     if (!give_up_new_privileges())
         return;
+    // Where it cannot, the filter alone (clock_window/confinement_landlock.cpp).
     let_read_only_beneath(readable_folders);
     if (kernel_has_seccomp())
         allow_only_the_clocks_calls();

@@ -10,8 +10,8 @@
 namespace clock_window {
 
 // Lets files be read only beneath `folders` (and those of the font and X libraries), and
-// written nowhere, through Landlock. Tells whether the kernel has Landlock; throws when it has
-// it and refuses.
+// written nowhere, through Landlock. Tells whether it did: false where the kernel has no
+// Landlock or refuses a step, and then changes nothing.
 bool let_read_only_beneath(std::vector<std::filesystem::path> const& folders);
 
 // Installs the seccomp filter of the calls the running clock makes (an allow list), for every

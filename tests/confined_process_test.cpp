@@ -507,6 +507,26 @@ TEST(ConfinedProcess, RefusesEachCallItShouldAndNoOther)
     }
 }
 
+// With no descriptor left for Landlock's ruleset, the filter alone, but the filter all the same.
+TEST(ConfinedProcess, WithNoDescriptorLeftForLandlockTheFilterStillHolds)
+{
+    auto answer = in_a_confined_child(
+        [] {
+            return std::to_string(outcome(syscall(SYS_execve, "/bin/true", nullptr, nullptr))) + " "
+                + std::to_string(outcome(syscall(SYS_kill, getppid(), 0)));
+        },
+        [] {
+            FcInit();
+            int lowest_free = dup(0);
+            close(lowest_free);
+            rlimit limit {};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(lowest_free);
+            setrlimit(RLIMIT_NOFILE, &limit);
+        });
+    EXPECT_EQ(answer, std::to_string(refused) + " " + std::to_string(refused));
+}
+
 int fonts_known()
 {
     FcPattern* pattern = FcPatternCreate();

@@ -305,11 +305,9 @@ TEST(Confinement, AFilterTheKernelRefusesIsSaidOnceAndTheClockRunsOn)
     auto window = clock.wait_for_window();
     ASSERT_TRUE(window) << clock.errors();
     EXPECT_TRUE(wait_until([&] { return !clock.errors().empty(); }));
-    // One line, whichever of libseccomp's steps found the kernel wanting.
-    auto errors = clock.errors();
-    EXPECT_TRUE(errors.starts_with("taktische-zeit: runs on without its seccomp filter: seccomp_")
-        && errors.find('\n') == errors.size() - 1)
-        << errors;
+    EXPECT_EQ(clock.errors(),
+        "taktische-zeit: runs on without its seccomp filter: seccomp_load: "
+            + std::string(Tcl_ErrnoMsg(EINVAL)) + "\n");
     EXPECT_EQ(status_field(clock.pid(), "Seccomp"), "0");
     clock.click_zone_b(*window);
     EXPECT_TRUE(clock.wait_for_clock_face(*window));
