@@ -16,8 +16,9 @@ namespace clock_window {
 // it back, and programs started later could not either.
 //
 // Where the system has no means for it (macOS; a Linux kernel built without seccomp), does
-// nothing; without Landlock, the system call filter alone. Throws std::runtime_error when the
-// system has the means and refuses them.
+// nothing; without Landlock, or where it cannot be set up, the system call filter alone. Throws
+// std::runtime_error when the kernel or libseccomp refuse the filter; nothing is changed then but
+// Landlock, where it holds, and PR_SET_NO_NEW_PRIVS.
 void confine_the_running_clock(std::vector<std::filesystem::path> const& readable_folders = {});
 
 }

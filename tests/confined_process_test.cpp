@@ -510,6 +510,9 @@ TEST(ConfinedProcess, RefusesEachCallItShouldAndNoOther)
 // With no descriptor left for Landlock's ruleset, the filter alone, but the filter all the same.
 TEST(ConfinedProcess, WithNoDescriptorLeftForLandlockTheFilterStillHolds)
 {
+#ifdef SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+#endif
     auto answer = in_a_confined_child(
         [] {
             return std::to_string(outcome(syscall(SYS_execve, "/bin/true", nullptr, nullptr))) + " "
