@@ -189,10 +189,14 @@ void TaktischeZeitApp::set_zone(std::string const& zone)
 void TaktischeZeitApp::update_time()
 {
     // One reading for the wait and the face: the face shows the second the wait is counted
-    // from. Armed first, so that a drawing that fails (its error goes to the event loop's
-    // report) does not stop the clock.
+    // from. The refresh is armed once, to repeat every second in step with the wall clock, and
+    // again only when the wall clock was stepped away from it; armed before the drawing, so
+    // that a drawing that fails (its error goes to the event loop's report) does not stop the
+    // clock.
     auto const now = tactical_time::read_wall_clock();
-    refresh_timer.arm(delay_to_next_second(now.into_second));
+    auto until_refresh = refresh_timer.until_next_expiry();
+    if (!until_refresh || !refresh_in_step(now.into_second, *until_refresh))
+        refresh_timer.arm(delay_to_next_second(now.into_second), refresh_period);
     face.draw(tactical_time::segments_at(now.second, zone_letter, offset));
 }
 
@@ -209,7 +213,7 @@ void TaktischeZeitApp::on_resize(ConfigureEvent event)
         return;
     _last_size = size;
     // Once the notifications pending now are handled: a burst of them costs one redraw. The
-    // redraw arms the refresh afresh, so one refresh stays pending.
+    // refresh stays where it is: one stays pending.
     resize_redraw.schedule();
 }
 

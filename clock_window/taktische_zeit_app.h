@@ -36,8 +36,8 @@ public:
     // Chooses the zone, hides the selection for good and starts the clock. The zone is chosen
     // once per run: any later call changes nothing.
     void set_zone(std::string const& zone);
-    // Arms the next refresh for just after the next whole second of the wall clock, and draws
-    // the face for the current instant.
+    // Makes sure the refresh comes every second, just after each whole second of the wall
+    // clock, and draws the face for the current instant.
     void update_time();
     // On the selection screen, places the zone buttons for the new size; once the clock runs,
     // redraws when the pending events are handled, if the notified size differs from the last

@@ -1,5 +1,6 @@
 #include "toolkit/monotonic_timer.h"
 
+#include "toolkit/debug_check.h"
 #include "toolkit/monotonic_timer_clock.h"
 
 #include <unistd.h>
@@ -20,9 +21,27 @@ MonotonicTimer::~MonotonicTimer()
     close(m_fd);
 }
 
-void MonotonicTimer::arm(std::chrono::nanoseconds delay)
+void MonotonicTimer::arm(std::chrono::nanoseconds delay, std::chrono::nanoseconds period)
 {
-    monotonic_clock::arm_timer(m_fd, delay);
+    TK_DEBUG_CHECK(delay.count() >= 0 && period.count() >= 0,
+        "MonotonicTimer::arm takes no delay or period below zero");
+    auto first = Clock::now() + delay;
+    monotonic_clock::arm_timer(m_fd, first, period);
+    m_first_expiry = first;
+    m_period = period;
+}
+
+std::optional<std::chrono::nanoseconds> MonotonicTimer::until_next_expiry() const
+{
+    if (!m_first_expiry)
+        return std::nullopt;
+    auto now = Clock::now();
+    if (now < *m_first_expiry)
+        return *m_first_expiry - now;
+    if (m_period.count() == 0)
+        return std::nullopt;
+    auto periods_passed = (now - *m_first_expiry) / m_period;
+    return *m_first_expiry + (periods_passed + 1) * m_period - now;
 }
 
 void MonotonicTimer::on_readable(ClientData data, int)

@@ -1,7 +1,8 @@
 #pragma once
 
 // What MonotonicTimer needs of the system: a file descriptor that becomes readable when a
-// timer on the monotonic clock expires. One implementation for each kind of system.
+// timer on the monotonic clock (std::chrono::steady_clock's) expires. One implementation for
+// each kind of system.
 
 #include "toolkit/interp.h"
 
@@ -14,9 +15,12 @@ namespace tk::monotonic_clock {
 
 // A new timer, not armed. Throws Error when the system has none to give.
 int create_timer();
-// Arms the timer to expire once, `delay` from now, replacing any expiry still pending.
-void arm_timer(int timer, std::chrono::nanoseconds delay);
-// Takes the expiry that made the timer readable; false when there is none (re-armed since).
+// Arms the timer to expire at `first` (at once when that has passed) and, unless `period` is
+// zero, every `period` after it, replacing whatever was armed. Throws Error when the system
+// refuses.
+void arm_timer(int timer, std::chrono::steady_clock::time_point first,
+    std::chrono::nanoseconds period);
+// Takes the expiries that made the timer readable; false when there are none (re-armed since).
 bool take_expiry(int timer);
 
 inline Error system_error(char const* what)

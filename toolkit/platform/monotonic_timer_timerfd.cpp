@@ -1,4 +1,5 @@
-// Linux: a CLOCK_MONOTONIC timerfd.
+// Linux: a CLOCK_MONOTONIC timerfd, the clock of libstdc++'s steady_clock. Armed at an absolute
+// time with an interval, the kernel keeps every later expiry on the same grid: no re-arming.
 #include "toolkit/monotonic_timer_clock.h"
 
 #include <cstdint>
@@ -6,6 +7,17 @@
 #include <unistd.h>
 
 namespace tk::monotonic_clock {
+
+namespace {
+
+    timespec as_timespec(std::chrono::nanoseconds duration)
+    {
+        auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+        return { static_cast<time_t>(seconds.count()),
+            static_cast<long>(std::chrono::nanoseconds(duration - seconds).count()) };
+    }
+
+}
 
 int create_timer()
 {
@@ -15,15 +27,15 @@ int create_timer()
     return timer;
 }
 
-void arm_timer(int timer, std::chrono::nanoseconds delay)
+void arm_timer(
+    int timer, std::chrono::steady_clock::time_point first, std::chrono::nanoseconds period)
 {
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(delay);
     itimerspec expiry {};
-    expiry.it_value.tv_sec = seconds.count();
-    expiry.it_value.tv_nsec = std::chrono::nanoseconds(delay - seconds).count();
-    if (expiry.it_value.tv_sec == 0 && expiry.it_value.tv_nsec == 0)
-        expiry.it_value.tv_nsec = 1; // all zero would disarm it
-    if (timerfd_settime(timer, 0, &expiry, nullptr) != 0)
+    expiry.it_value = as_timespec(first.time_since_epoch());
+    expiry.it_interval = as_timespec(period);
+    if (expiry.it_value.tv_sec <= 0 && expiry.it_value.tv_nsec <= 0)
+        expiry.it_value = { 0, 1 }; // all zero would disarm it; long past, it expires at once
+    if (timerfd_settime(timer, TFD_TIMER_ABSTIME, &expiry, nullptr) != 0)
         throw system_error("timerfd_settime");
 }
 
