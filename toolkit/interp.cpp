@@ -274,7 +274,7 @@ void Interp::process_pending_events()
 
 void Interp::run_event_loop()
 {
-    Tk_MainLoop();
+    run_main_loop(m_interp);
 }
 
 bool Interp::has_main_window() const
