@@ -1,17 +1,42 @@
 // The event loop waits for its events on its own thread: files, Tcl's timers, and an alert
 // from another thread, each handled once it is due, never before.
+#include "toolkit/debug_check.h"
+#include "toolkit/event_notifier.h"
 #include "toolkit/interp.h"
+#include "toolkit/monotonic_timer.h"
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <tcl.h>
 #include <thread>
 #include <unistd.h>
+// After gtest's headers, which use names that Xlib's define as macros (None).
+#include <X11/Xlib.h>
+#include <tk.h>
 
 using namespace std::chrono;
+
+// Reads of a socket that found nothing: the X connection is the only socket the tests read
+// through recvmsg (Xlib's, through libxcb). The executable exports this recvmsg, which takes
+// the place of the C library's for every library.
+std::atomic<int> empty_socket_reads { 0 };
+
+extern "C" ssize_t recvmsg(int socket, msghdr* message, int flags)
+{
+    using Recvmsg = ssize_t (*)(int, msghdr*, int);
+    static auto const real = reinterpret_cast<Recvmsg>(dlsym(RTLD_NEXT, "recvmsg"));
+    ssize_t got = real(socket, message, flags);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        ++empty_socket_reads;
+    return got;
+}
 
 namespace {
 
@@ -147,6 +172,97 @@ TEST_F(EventNotifier, WakesForAnEventThatAnotherThreadQueues)
     EXPECT_TRUE(wait_until([] { return handled.load(); }));
     other.join();
     EXPECT_LT(steady_clock::now() - start, seconds(5));
+}
+
+// Tcl's notifier interface can say nothing but "wait again" (0) or "nothing can ever come" (-1),
+// and the event loop would spin on either: a wait that fails ends the process with the reason.
+TEST_F(EventNotifier, AWaitThatFailsEndsTheProcessWithItsReason)
+{
+    auto wait_on_too_many_files = [] {
+        // Fewer files than it waits for (the X connection and the alert): ppoll refuses.
+        rlimit one_file {};
+        one_file.rlim_cur = one_file.rlim_max = 1;
+        setrlimit(RLIMIT_NOFILE, &one_file);
+        for (int pass = 0; pass < 3; ++pass)
+            Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT);
+        std::exit(0);
+    };
+    EXPECT_DEATH(wait_on_too_many_files(),
+        "Tcl_WaitForEvent: the wait for events on 2 files failed \\(ppoll: Invalid argument\\)");
+}
+
+// Between events the main loop reads nothing from the X connection, and what the connection
+// brings is still handled as it comes: a timer ticking every 20 ms, and a resize asked for
+// half way through, whose configure notification the server sends back.
+TEST_F(EventNotifier, TheMainLoopReadsTheXConnectionOnlyWhenItHoldsSomething)
+{
+    interp.eval({ "wm", "geometry", ".", "200x100" });
+    interp.process_pending_events();
+    struct Run {
+        int ticks = 0;
+        int configured_at = 0;
+        int empty_reads_at_rest = -1;
+    } run;
+    Tk_CreateEventHandler(
+        Tk_MainWindow(interp.raw()), StructureNotifyMask,
+        [](ClientData data, XEvent* event) {
+            auto& run = *static_cast<Run*>(data);
+            if (event->type == ConfigureNotify && event->xconfigure.width == 300 && !run.configured_at)
+                run.configured_at = run.ticks;
+        },
+        &run);
+    int empty_reads_before = 0;
+    tk::MonotonicTimer timer(interp, [&] {
+        ++run.ticks;
+        if (run.ticks == 5)
+            empty_reads_before = empty_socket_reads;
+        if (run.ticks == 25) {
+            run.empty_reads_at_rest = empty_socket_reads - empty_reads_before;
+            interp.eval({ "wm", "geometry", ".", "300x100" });
+        }
+        // Long enough for a busy machine; the loop ends either way.
+        if ((run.configured_at && run.ticks >= run.configured_at + 2) || run.ticks == 500)
+            interp.eval({ "destroy", "." });
+    });
+    timer.arm(milliseconds(20), milliseconds(20));
+    tk::run_main_loop(interp.raw());
+    EXPECT_EQ(run.empty_reads_at_rest, 0) << "reads of the X connection that found nothing";
+    EXPECT_GT(run.configured_at, 0) << "the configure notification was not handled";
+    EXPECT_LT(run.ticks, 500);
+}
+
+// The builds made to find faults check the rules of Tcl's notifier interface where Tcl's own
+// notifier takes them on trust.
+TEST_F(EventNotifier, ABrokenRuleOfTheInterfaceEndsTheDebugBuild)
+{
+    if (!TK_DEBUG_CHECKS)
+        GTEST_SKIP() << "a build without the debug checks";
+    Pipe pipe;
+    EXPECT_DEATH(Tcl_CreateFileHandler(pipe.ends[0], 0x100, Calls::on_file, nullptr),
+        "a file handler's mask holds only TCL_READABLE, TCL_WRITABLE and TCL_EXCEPTION");
+}
+
+TEST(MonotonicTimer, ATimerWithAPeriodExpiresOnItsGridUntilArmedAgain)
+{
+    tk::Interp interp { "monotonic_timer_test", nullptr };
+    int expiries = 0;
+    tk::MonotonicTimer timer(interp, [&] { ++expiries; });
+    EXPECT_FALSE(timer.until_next_expiry()) << "not armed";
+    timer.arm(milliseconds(30), milliseconds(40));
+    auto armed = steady_clock::now();
+    EXPECT_LE(*timer.until_next_expiry(), milliseconds(30));
+    while (expiries < 3)
+        Tcl_DoOneEvent(TCL_ALL_EVENTS);
+    // The third expiry is due 110 ms after arming, and the next one 40 ms after that.
+    EXPECT_GE(steady_clock::now() - armed, milliseconds(110));
+    auto next = duration_cast<nanoseconds>(armed + milliseconds(150) - steady_clock::now());
+    auto until_next = *timer.until_next_expiry();
+    EXPECT_NEAR(until_next.count(), (next % milliseconds(40)).count(), 1'000'000);
+
+    timer.arm(milliseconds(10));
+    while (expiries < 4)
+        Tcl_DoOneEvent(TCL_ALL_EVENTS);
+    EXPECT_FALSE(timer.until_next_expiry()) << "a timer without a period expires once";
 }
 
 }

@@ -8,9 +8,11 @@
 // the caller must do.
 
 #if !defined(NDEBUG) || defined(TAKTISCHE_ZEIT_SANITIZED)
+#    define TK_DEBUG_CHECKS 1
 #    define TK_DEBUG_CHECK(condition, rule)                                                       \
         ((condition) ? void(0) : ::tk::debug_check_failed(rule, #condition, __FILE__, __LINE__))
 #else
+#    define TK_DEBUG_CHECKS 0
 #    define TK_DEBUG_CHECK(condition, rule) void(0)
 #endif
 
