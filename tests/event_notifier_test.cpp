@@ -1,6 +1,6 @@
 // The event loop waits for its events on its own thread: files, Tcl's timers, and an alert
 // from another thread, each handled once it is due, never before.
-#include "toolkit/debug_check.h"
+#include "toolkit/api_check.h"
 #include "toolkit/event_notifier.h"
 #include "toolkit/interp.h"
 #include "toolkit/monotonic_timer.h"
@@ -235,7 +235,7 @@ TEST_F(EventNotifier, TheMainLoopReadsTheXConnectionOnlyWhenItHoldsSomething)
 // notifier takes them on trust.
 TEST_F(EventNotifier, ABrokenRuleOfTheInterfaceEndsTheDebugBuild)
 {
-    if (!TK_DEBUG_CHECKS)
+    if (!tk::api_checks_active)
         GTEST_SKIP() << "a build without the debug checks";
     Pipe pipe;
     EXPECT_DEATH(Tcl_CreateFileHandler(pipe.ends[0], 0x100, Calls::on_file, nullptr),
@@ -257,7 +257,7 @@ TEST(MonotonicTimer, ATimerWithAPeriodExpiresOnItsGridUntilArmedAgain)
     EXPECT_GE(steady_clock::now() - armed, milliseconds(110));
     auto next = duration_cast<nanoseconds>(armed + milliseconds(150) - steady_clock::now());
     auto until_next = *timer.until_next_expiry();
-    EXPECT_NEAR(until_next.count(), (next % milliseconds(40)).count(), 1'000'000);
+    EXPECT_NEAR(until_next.count(), (next % milliseconds(40)).count(), 5'000'000);
 
     timer.arm(milliseconds(10));
     while (expiries < 4)

@@ -1,6 +1,6 @@
 #include "toolkit/monotonic_timer.h"
 
-#include "toolkit/debug_check.h"
+#include "toolkit/api_check.h"
 #include "toolkit/monotonic_timer_clock.h"
 
 #include <unistd.h>
@@ -23,7 +23,7 @@ MonotonicTimer::~MonotonicTimer()
 
 void MonotonicTimer::arm(std::chrono::nanoseconds delay, std::chrono::nanoseconds period)
 {
-    TK_DEBUG_CHECK(delay.count() >= 0 && period.count() >= 0,
+    TK_API_CHECK(delay.count() >= 0 && period.count() >= 0,
         "MonotonicTimer::arm takes no delay or period below zero");
     auto first = Clock::now() + delay;
     monotonic_clock::arm_timer(m_fd, first, period);

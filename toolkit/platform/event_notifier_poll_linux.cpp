@@ -7,10 +7,10 @@
 // thread's event loop), except alert_notifier, which any thread may call. Each is an entry from
 // C: whatever it throws ends the process through Tcl_Panic, as Tcl's own notifier does when it
 // cannot go on, and a broken rule of Tcl's interface is checked in the debug build
-// (toolkit/debug_check.h).
+// (TK_API_CHECK, toolkit/api_check.h).
 #include "toolkit/event_notifier.h"
 
-#include "toolkit/debug_check.h"
+#include "toolkit/api_check.h"
 #include "toolkit/entry_from_c.h"
 
 #include <X11/Xlib.h>
@@ -63,7 +63,7 @@ namespace {
 
     ThreadNotifier& notifier_of_this_thread()
     {
-        TK_DEBUG_CHECK(this_thread,
+        TK_API_CHECK(this_thread,
             "the thread's notifier is this one: use_one_thread_notifier came before Tcl made "
             "the thread's notifier (Tcl_FindExecutable, Tcl_CreateInterp)");
         return *this_thread;
@@ -119,7 +119,7 @@ namespace {
     // to; without one, or without memory for the notifier, ends the process (Tcl_Panic).
     ClientData init_notifier()
     {
-        TK_DEBUG_CHECK(!this_thread, "Tcl makes one notifier for each thread");
+        TK_API_CHECK(!this_thread, "Tcl makes one notifier for each thread");
         ThreadNotifier* notifier = nullptr;
         or_panic([&] { notifier = new ThreadNotifier { {}, {}, -1 }; });
         notifier->alert_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -138,7 +138,7 @@ namespace {
         auto* notifier = static_cast<ThreadNotifier*>(data);
         if (!notifier)
             return;
-        TK_DEBUG_CHECK(notifier == this_thread, "a thread finalises its own notifier");
+        TK_API_CHECK(notifier == this_thread, "a thread finalises its own notifier");
         close(notifier->alert_fd);
         if (this_thread == notifier)
             this_thread = nullptr;
@@ -150,7 +150,7 @@ namespace {
     // the thread's current or next wait returns at once.
     void alert_notifier(ClientData data)
     {
-        TK_DEBUG_CHECK(data, "Tcl alerts a thread that has a notifier");
+        TK_API_CHECK(data, "Tcl alerts a thread that has a notifier");
         if (auto* notifier = static_cast<ThreadNotifier*>(data)) {
             std::uint64_t one = 1;
             // Full only after 2^64 - 1 alerts that no wait took: then it is readable anyway.
@@ -163,8 +163,8 @@ namespace {
     // mask, procedure and data of a handler the file has already.
     void create_file_handler(int fd, int mask, Tcl_FileProc* proc, ClientData data)
     {
-        TK_DEBUG_CHECK(fd >= 0 && proc, "a file handler has a descriptor and a procedure");
-        TK_DEBUG_CHECK((mask & ~every_file_mask) == 0,
+        TK_API_CHECK(fd >= 0 && proc, "a file handler has a descriptor and a procedure");
+        TK_API_CHECK((mask & ~every_file_mask) == 0,
             "a file handler's mask holds only TCL_READABLE, TCL_WRITABLE and TCL_EXCEPTION");
         or_panic([&] {
             ThreadNotifier& notifier = notifier_of_this_thread();
@@ -198,7 +198,7 @@ namespace {
     // event loop.
     void service_mode_hook([[maybe_unused]] int mode)
     {
-        TK_DEBUG_CHECK(mode == TCL_SERVICE_NONE || mode == TCL_SERVICE_ALL,
+        TK_API_CHECK(mode == TCL_SERVICE_NONE || mode == TCL_SERVICE_ALL,
             "Tcl's service mode is TCL_SERVICE_NONE or TCL_SERVICE_ALL");
     }
 
@@ -219,7 +219,7 @@ namespace {
     // returning at once it would have the event loop spin.
     int wait_for_event(Tcl_Time const* limit)
     {
-        TK_DEBUG_CHECK(!limit || (limit->sec >= 0 && limit->usec >= 0 && limit->usec < 1'000'000),
+        TK_API_CHECK(!limit || (limit->sec >= 0 && limit->usec >= 0 && limit->usec < 1'000'000),
             "Tcl waits for no time below zero, in whole seconds and microseconds");
         or_panic([&] {
             ThreadNotifier& notifier = notifier_of_this_thread();
@@ -292,7 +292,7 @@ void use_one_thread_notifier()
 void run_main_loop(Tcl_Interp* interp)
 {
     Tk_Window main_window = Tk_MainWindow(interp);
-    TK_DEBUG_CHECK(main_window, "the main loop starts with a main window");
+    TK_API_CHECK(main_window, "the main loop starts with a main window");
     if (!main_window)
         return;
     // Tk closes its display only when Tcl is finalised: it stays open while a main window is.
