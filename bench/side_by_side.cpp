@@ -6,19 +6,24 @@
 //   side_by_side CLOCK WORKING_DIRECTORY WISH PLAIN_CLOCK_TCL XFT_CLOCK [--quick]
 //       [--more-fonts FONTCONFIG_FILE]
 //
-// The others: `xclock -digital -update 1`, the minimal Xft clocks (bench/xft_clock.cpp), one
-// that proves its size every second with the fonts the clock makes and one that draws only
-// when its text changes, and the plain Tcl clock. The fonts are those the environment
-// configures; --more-fonts adds the clock and the Xft clock that proves its size once more
-// with the fonts of that fontconfig file (in place of the plain Tcl clock).
+// The others: the minimal Xft clock (bench/xft_clock.cpp), which draws only when its text
+// changes and is the mark the others are measured against, the Xft clock that proves its size
+// every second with the fonts the clock makes, `xclock -digital -update 1` beside them, and the
+// plain Tcl clock. The fonts are those the environment configures; --more-fonts adds the clock
+// and the Xft clock that proves its size once more with the fonts of that fontconfig file (in
+// place of the plain Tcl clock).
 //
 // At each window size, 600×200 and 3840×2160, five windows of 30 s of rest (from second 20 to
 // 50 of a minute) each followed by the new minute; --quick takes one window of 10 s. CPU is
 // that of every thread of the process (/proc/PID/task/*/schedstat) and of every thread of its
-// server; wake-ups are the context switches of every thread. A new minute counts as shown at
-// the first change of the window's pixels after the minute began, against a copy of them taken
-// just before, seen by the same watch on every clock at once: a redraw that shows the old minute
-// again changes nothing. System calls are counted by strace -f -c over 20 s at rest.
+// server; wake-ups are the context switches of every thread. Each figure is the median and the
+// range over the windows, a ratio to the minimal Xft clock that of the two in the same window. A
+// new minute counts as shown at the first change of the window's pixels after the minute began,
+// against a copy of them taken just before, seen by the same watch on every clock at once: a
+// redraw that shows the old minute again changes nothing; the first minute after each resize is
+// also given on its own. System calls are counted over 20 s at rest by `perf trace -s`, which
+// reads the kernel's trace points and does not slow the program it counts, or where perf cannot
+// by `strace -f -c`, which stops the program at each call.
 //
 // An X error, a lost server or a program that ends ends the run with a message, and every
 // program it started is stopped.
@@ -31,6 +36,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -267,7 +273,7 @@ struct Clock {
     std::vector<double> cpu, server_cpu, wakeups, late_ms, minute_server_ms;
     long resident { 0 };
     int threads { 0 };
-    std::optional<double> calls_per_second, file_calls_per_second;
+    std::optional<double> calls_per_second, file_calls_per_second, empty_reads_per_second;
     std::vector<Stamped> events;
 
     void start_server()
@@ -516,52 +522,81 @@ system_clock::time_point next_second_of_minute(int second)
     return begin;
 }
 
-// System calls of each clock at rest, all at once: strace -f -c over `length`.
-void count_system_calls(std::vector<Clock>& clocks, seconds length)
+// Whether perf can count this machine's system calls through the kernel's trace points.
+bool perf_counts_system_calls()
+{
+    return std::system("perf trace -s -o /dev/null -- true >/dev/null 2>&1") == 0;
+}
+
+// System calls of each clock at rest, all at once, over `length`: `perf trace -s` where
+// `by_perf`, else `strace -f -c`. Each summary gives a line for each call: its name, how many,
+// how many failed.
+void count_system_calls(std::vector<Clock>& clocks, seconds length, bool by_perf)
 {
     std::this_thread::sleep_until(next_second_of_minute(20));
-    std::vector<std::pair<pid_t, std::string>> tracers;
+    std::vector<std::pair<pid_t, std::string>> counters;
     for (auto& clock : clocks) {
-        std::string output = "/tmp/side_by_side_strace_" + std::to_string(clock.pid);
-        tracers.emplace_back(
-            start(
-                { "strace", "-f", "-c", "-qq", "-o", output, "-p", std::to_string(clock.pid) }, {}),
-            output);
+        std::string output = "/tmp/side_by_side_calls_" + std::to_string(clock.pid);
+        std::string pid = std::to_string(clock.pid);
+        std::vector<std::string> command = by_perf
+            ? std::vector<std::string> { "perf", "trace", "-s", "-o", output, "-p", pid }
+            : std::vector<std::string> { "strace", "-f", "-c", "-qq", "-o", output, "-p", pid };
+        counters.emplace_back(start(command, {}), output);
     }
-    // strace counts from when it has attached to every thread.
+    // Either counts from when it has attached to every thread.
     std::this_thread::sleep_for(length + milliseconds(300));
-    for (auto const& tracer : tracers)
-        kill(tracer.first, SIGINT);
-    // Which of them look up or open a file by its name.
+    for (auto const& counter : counters)
+        kill(counter.first, SIGINT);
+    // Which of them look up or open a file by its name, and which read a socket or a file.
     static char const* const by_name[] = { "open", "openat", "openat2", "stat", "lstat",
         "newfstatat", "statx", "access", "faccessat", "faccessat2", "readlink", "readlinkat" };
+    static char const* const reads[] = { "recvmsg", "recvfrom", "read" };
     for (size_t i = 0; i < clocks.size(); ++i) {
-        waitpid(tracers[i].first, nullptr, 0);
-        std::ifstream summary(tracers[i].second);
-        long calls = 0, file_calls = 0;
+        waitpid(counters[i].first, nullptr, 0);
+        std::ifstream summary(counters[i].second);
+        long calls = 0, file_calls = 0, empty_reads = 0;
         bool counted = false;
         for (std::string line; std::getline(summary, line);) {
             std::istringstream words(line);
             std::vector<std::string> fields;
             for (std::string word; words >> word;)
                 fields.push_back(word);
-            if (fields.size() < 5 || !std::isdigit(static_cast<unsigned char>(fields[0][0])))
-                continue;
-            long count = std::atol(fields[3].c_str());
-            std::string const& call = fields.back();
-            if (call == "total") {
-                calls = count;
-                counted = true;
-            } else if (std::find(std::begin(by_name), std::end(by_name), call) != std::end(by_name))
+            // perf: NAME CALLS ERRORS TOTAL MIN AVG MAX STDDEV; strace: % SECONDS USECS/CALL
+            // CALLS [ERRORS] NAME, and a last line for the total.
+            std::string call;
+            long count = 0, failed = 0;
+            if (by_perf) {
+                if (fields.size() < 8 || !std::isdigit(static_cast<unsigned char>(fields[1][0])))
+                    continue;
+                call = fields[0], count = std::atol(fields[1].c_str());
+                failed = std::atol(fields[2].c_str());
+            } else {
+                if (fields.size() < 5 || !std::isdigit(static_cast<unsigned char>(fields[0][0])))
+                    continue;
+                call = fields.back(), count = std::atol(fields[3].c_str());
+                failed = fields.size() == 6 ? std::atol(fields[4].c_str()) : 0;
+                if (call == "total") {
+                    counted = true;
+                    continue;
+                }
+            }
+            counted = true;
+            calls += count;
+            if (std::find(std::begin(by_name), std::end(by_name), call) != std::end(by_name))
                 file_calls += count;
+            // At rest nothing is read but what makes a descriptor ready: a read that fails
+            // (EAGAIN) found nothing.
+            if (std::find(std::begin(reads), std::end(reads), call) != std::end(reads))
+                empty_reads += failed;
         }
-        std::remove(tracers[i].second.c_str());
-        // The tracers are done with: not among the processes to stop.
-        std::remove(started, started + started_count, tracers[i].first);
+        std::remove(counters[i].second.c_str());
+        // The counters are done with: not among the processes to stop.
+        std::remove(started, started + started_count, counters[i].first);
         --started_count;
         if (counted) {
             clocks[i].calls_per_second = calls / double(length.count());
             clocks[i].file_calls_per_second = file_calls / double(length.count());
+            clocks[i].empty_reads_per_second = empty_reads / double(length.count());
         }
     }
 }
@@ -588,8 +623,9 @@ void print_table(std::vector<Clock>& clocks, int width, int height)
 {
     std::printf("\n%dx%d\n%s\n", width, height,
         (padded("", 38) + padded("CPU %", 26) + padded("its X server %", 26) + padded("both %", 26)
-            + padded("÷ xclock", 9) + padded("÷ first", 8) + padded("wake-ups/s", 20)
-            + padded("new minute shown, ms", 22) + "server per new minute, ms")
+            + padded("÷ minimal", 20) + padded("÷ xclock", 9) + padded("wake-ups/s", 20)
+            + padded("new minute shown, ms", 22) + padded("first after resize", 19)
+            + "server per new minute, ms")
             .c_str());
     auto both_of = [](Clock const& clock) {
         std::vector<double> both;
@@ -597,24 +633,35 @@ void print_table(std::vector<Clock>& clocks, int width, int height)
             both.push_back(clock.cpu[w] + clock.server_cpu[w]);
         return both;
     };
-    double first = median(both_of(clocks.front()));
+    Clock const* minimal = nullptr;
     double xclock = 0;
     for (auto const& clock : clocks) {
         if (clock.name.starts_with("xclock"))
             xclock = median(both_of(clock));
+        if (clock.name == "minimal Xft clock")
+            minimal = &clock;
     }
     for (auto& clock : clocks) {
         clock.resident = resident_kib(clock.pid);
         clock.threads = int(tasks_of(clock.pid).size());
         auto both = both_of(clock);
-        double own = median(both);
+        // Window by window, against the minimal clock in the same window.
+        std::vector<double> to_minimal;
+        if (minimal) {
+            auto mark = both_of(*minimal);
+            for (size_t w = 0; w < both.size() && w < mark.size(); ++w)
+                to_minimal.push_back(both[w] / std::max(mark[w], 1e-9));
+        }
+        std::vector<double> first_minute(clock.late_ms.begin(),
+            clock.late_ms.begin() + std::min<std::size_t>(1, clock.late_ms.size()));
         std::printf("%s(%.1f MiB, %d thread%s)\n",
             (padded(clock.name, 38) + padded(spread(clock.cpu, "%.4f"), 26)
                 + padded(spread(clock.server_cpu, "%.4f"), 26) + padded(spread(both, "%.4f"), 26)
-                + padded(number(own / std::max(xclock, 1e-9)), 9)
-                + padded(number(own / std::max(first, 1e-9)), 8)
+                + padded(spread(to_minimal, "%.2f"), 20)
+                + padded(number(median(both) / std::max(xclock, 1e-9)), 9)
                 + padded(spread(clock.wakeups, "%.2f"), 20)
                 + padded(spread(clock.late_ms, "%.1f"), 22)
+                + padded(spread(first_minute, "%.1f"), 19)
                 + padded(spread(clock.minute_server_ms, "%.1f"), 14))
                 .c_str(),
             clock.resident / 1024.0, clock.threads, clock.threads == 1 ? "" : "s");
@@ -658,17 +705,17 @@ int main(int argc, char** argv)
     clocks.emplace_back("this clock", std::vector { clock }, true);
     if (!more_fonts.empty())
         clocks.emplace_back("this clock, more fonts", std::vector { clock }, true, with_more_fonts);
-    clocks.emplace_back("xclock -digital -update 1",
-        std::vector<std::string> {
-            "xclock", "-digital", "-update", "1", "-geometry", "600x200+0+0" },
-        false);
+    clocks.emplace_back("minimal Xft clock", std::vector { xft_clock }, false);
     clocks.emplace_back("Xft clock proving its size",
         std::vector<std::string> { xft_clock, "--prove-size" }, false);
     if (!more_fonts.empty()) {
         clocks.emplace_back("Xft clock proving its size, more fonts",
             std::vector<std::string> { xft_clock, "--prove-size" }, false, with_more_fonts);
     }
-    clocks.emplace_back("minimal Xft clock", std::vector { xft_clock }, false);
+    clocks.emplace_back("xclock -digital -update 1",
+        std::vector<std::string> {
+            "xclock", "-digital", "-update", "1", "-geometry", "600x200+0+0" },
+        false);
     if (more_fonts.empty())
         clocks.emplace_back("plain Tcl clock", std::vector<std::string> { argv[3], argv[4] }, true);
 
@@ -716,14 +763,19 @@ int main(int argc, char** argv)
         print_table(clocks, width, height);
         std::fflush(stdout);
     }
-    count_system_calls(clocks, seconds(quick ? 10 : 20));
-    std::printf("\nSystem calls at rest (strace -f -c, %d s, 3840x2160)\n", quick ? 10 : 20);
+    bool by_perf = perf_counts_system_calls();
+    int call_seconds = quick ? 10 : 20;
+    count_system_calls(clocks, seconds(call_seconds), by_perf);
+    std::printf("\nSystem calls at rest (%s, %d s, 3840x2160)\n",
+        by_perf ? "perf trace -s" : "strace -f -c, which slows what it counts", call_seconds);
     for (auto const& clock : clocks) {
         if (clock.calls_per_second)
-            std::printf("%-34s %6.2f a second, %6.2f of them looking up or opening a file\n",
-                clock.name.c_str(), *clock.calls_per_second, *clock.file_calls_per_second);
+            std::printf("%-38s %6.2f a second, %5.2f of them looking up or opening a file, %5.2f "
+                        "reads that found nothing\n",
+                clock.name.c_str(), *clock.calls_per_second, *clock.file_calls_per_second,
+                *clock.empty_reads_per_second);
         else
-            std::printf("%-34s (not counted)\n", clock.name.c_str());
+            std::printf("%-38s (not counted)\n", clock.name.c_str());
     }
     for (auto& clock : clocks)
         clock.check_running();

@@ -123,11 +123,12 @@ test_packages+=(x11-xserver-utils libxres-dev)
 # llvm-symbolizer (llvm), which the sanitizer build starts before the clock confines itself:
 # without it every exit of that build warns on standard error.
 test_packages+=(clang libclang-rt-dev llvm)
-# What `scripts/measure compare` needs on top: xclock (x11-apps) to measure against, strace to
-# count system calls, fc-cache (fontconfig) and perl to make the fonts of --more-fonts, and
-# valgrind for the profile of a refresh (docs/performance.md).
+# What `scripts/measure compare` needs on top: xclock (x11-apps) to measure against, perf
+# (linux-perf) to count system calls and strace where perf cannot, fc-cache (fontconfig) and perl
+# to make the fonts of --more-fonts, and valgrind for the profile of a refresh
+# (docs/performance.md).
 # shellcheck disable=SC2034 # for scripts/measure
-compare_packages=(x11-apps strace fontconfig perl valgrind)
+compare_packages=(x11-apps linux-perf strace fontconfig perl valgrind)
 
 # URW's base 35 fonts, for one test: a face whose glyphs reach beyond their line height. They
 # are unpacked from Debian's fonts-urw-base35 into the build tree, not installed, so that the
