@@ -33,6 +33,16 @@ namespace {
             , m_shown_size(shown_size)
         { }
 
+        // The extent of `line` at `size`, measured once in a drawing: the size search and the
+        // centring ask for the size it finds again.
+        TextExtent line_at(int size, std::string_view line)
+        {
+            if (m_line && m_line->first == size)
+                return m_line->second;
+            m_line.emplace(size, at(size, line));
+            return m_line->second;
+        }
+
         TextExtent at(int size, std::string_view text)
         {
             if (size == m_shown_size) {
@@ -50,6 +60,7 @@ namespace {
         std::optional<int> m_shown_size;
         std::optional<tk::Font> m_shown_font;
         std::map<int, tk::MeasuringFont> m_trial_fonts;
+        std::optional<std::pair<int, TextExtent>> m_line;
     };
 
 }
@@ -57,6 +68,7 @@ namespace {
 ClockFace::ClockFace(tk::Interp& toolkit, std::string canvas_path)
     : interp(toolkit)
     , canvas(std::move(canvas_path))
+    , warm_next_minutes_band(toolkit, [this] { warm_band(); })
 { }
 
 void ClockFace::draw(tactical_time::Segments const& segments)
@@ -74,8 +86,8 @@ void ClockFace::draw(tactical_time::Segments const& segments)
         : guessed_font_size(w, h, segments.full_text.size(), pixels_per_point);
     int size = fitted_font_size(
         { look::base_size, largest_font_size(look::base_size, h, pixels_per_point), first_guess },
-        { w, h }, [&](int trial_size) { return fonts.at(trial_size, segments.full_text); });
-    TextExtent line = fonts.at(size, segments.full_text);
+        { w, h }, [&](int trial_size) { return fonts.line_at(trial_size, segments.full_text); });
+    TextExtent line = fonts.line_at(size, segments.full_text);
     Pen pen { floor_div(w - line.width, 2), floor_div(h, 2),
         tk::Obj::list({ look::font_family, size }), size != shown_size, std::nullopt, false };
 
@@ -95,14 +107,9 @@ void ClockFace::draw(tactical_time::Segments const& segments)
         report_other_font(size);
     shown_size = size;
     shown_y = pen.y;
-    // Glyphs of some faces reach beyond their item's box (5 pixels at 300 points): what changed
-    // is repainted with a quarter of a line to spare above and below, an eighth at the sides.
-    if (pen.changed) {
-        int margin = line.linespace * 3 / 4;
-        int side = line.linespace / 8;
-        tk::repaint_canvas_area(interp, canvas, pen.changed->first - side, pen.y - margin,
-            pen.changed->second + side, pen.y + margin);
-    }
+    shown_linespace = line.linespace;
+    if (pen.changed)
+        repaint_band(pen.changed->first, pen.changed->second);
     // The canvas redisplays for an item made, moved or given a new font or text (items are made
     // only by a drawing in a new font), and by itself for every new size and exposure: after
     // each, the font the items share lets go of the pixmap. That this frees the pixmap rests on
@@ -115,6 +122,33 @@ void ClockFace::draw(tactical_time::Segments const& segments)
                 .let_go_of_last_drawing();
         });
     if (pen.new_font || pen.changed || pen.moved)
+        let_go_of_redisplay->schedule();
+    if (pen.new_font || pen.moved)
+        warm_next_minutes_band.schedule_last();
+}
+
+// Glyphs of some faces reach beyond their item's box (URW's Nimbus Mono PS: docs/design.md): a
+// stretch of the line is repainted with a quarter of a line to spare above and below, an eighth
+// at the sides.
+void ClockFace::repaint_band(int from, int to)
+{
+    int margin = shown_linespace * 3 / 4;
+    int side = shown_linespace / 8;
+    tk::repaint_canvas_area(
+        interp, canvas, from - side, shown_y - margin, to + side, shown_y + margin);
+}
+
+// After the redisplay of a new size, the band that the next new minute repaints (hour and
+// minute) is repainted once on its own: the X server then takes the memory for a pixmap of
+// that size, which the whole window's redisplay did not leave it (glibc maps a block that large
+// afresh and unmaps it when freed), and gives the next minute memory it has touched already.
+// The same pixels are drawn again.
+void ClockFace::warm_band()
+{
+    if (!shown_size)
+        return;
+    repaint_band(shown[1].x, shown[1].x + shown[1].width);
+    if (let_go_of_redisplay)
         let_go_of_redisplay->schedule();
 }
 

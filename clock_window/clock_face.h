@@ -49,6 +49,10 @@ private:
 
     // Makes the piece's item at the pen, or changes it to the piece; gives its handle.
     int draw_or_update(Pen& pen, Piece const& piece, int width);
+    // Repaints the line from `from` to `to` across, with room to spare.
+    void repaint_band(int from, int to);
+    // Repaints the band of the hour and minute once more, after a redisplay at a new size.
+    void warm_band();
     // Says, once, when Tk draws the face's font of `size` in a font of another size.
     void report_other_font(int size);
     // After the face's font file changed under the running clock: the items let go of the
@@ -60,11 +64,14 @@ private:
     // After each redisplay of the canvas, from the first drawing on: the server frees what the
     // redisplay drew into.
     std::optional<tk::AfterRedisplay> let_go_of_redisplay;
+    // After that, when the canvas was redisplayed at a new size (warm_band).
+    tk::IdleCall warm_next_minutes_band;
     std::optional<int> id_tag, id_stdmin, id_monat, id_zone, id_year;
     std::array<Shown, 5> shown;
     // The font size of the items once they all have it, and the line's height on the canvas.
     std::optional<int> shown_size;
     int shown_y { 0 };
+    int shown_linespace { 0 };
     // Whether it was said that the toolkit draws the face in a font other than the one asked for.
     bool other_font_reported { false };
 };
