@@ -527,4 +527,36 @@ TEST_F(ClockFace, AFailedDrawingIsReportedOnceAndTheClockGoesOn)
     EXPECT_EQ(toplevels, ".canvas .selection_label .button_frame .version_label") << "no dialog";
 }
 
+// After a redisplay at a new size the band that the next new minute repaints, around the hour
+// and minute, is repainted once on its own, so that the X server has its memory at hand.
+TEST_F(ClockFace, ANewSizeRepaintsTheBandOfTheNextMinuteOnItsOwn)
+{
+    choose_zone("B");
+    for (auto [w, h] : { std::pair(3840, 2160), std::pair(1111, 333) }) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        resize(w, h);
+        pump_for(milliseconds(100));
+        settle();
+        auto numbers = [&](std::string const& list) {
+            std::vector<double> values;
+            for (auto const& value : interp.to_list(tk::Obj(list)))
+                values.push_back(interp.to_double(value));
+            return values;
+        };
+        auto items = canvas_items();
+        auto tag = numbers(eval({ canvas, "bbox", items.at(0) }));
+        auto std_min = numbers(eval({ canvas, "bbox", items.at(1) }));
+        auto month = numbers(eval({ canvas, "bbox", items.at(2) }));
+        auto band = numbers(eval({ canvas, "coords", "repaint_area" }));
+        ASSERT_EQ(band.size(), 4u) << "no band repainted";
+        // Around hour and minute, with room to spare, and short of the pieces beside them.
+        EXPECT_LT(band[0], std_min[0]);
+        EXPECT_GT(band[0], tag[0]);
+        EXPECT_GT(band[2], std_min[2]);
+        EXPECT_LT(band[2], month[2]);
+        EXPECT_LE(band[1], std_min[1]);
+        EXPECT_GE(band[3], std_min[3]);
+    }
+}
+
 }
