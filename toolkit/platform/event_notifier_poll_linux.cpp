@@ -276,10 +276,11 @@ namespace {
 
     // Handles every event Tk's own way (Tk's event source for the display flushes and reads
     // the connection before and after each wait) until none is left, without waiting: what
-    // Xlib read comes to Tk, and what was drawn goes to the X server.
+    // Xlib read comes to Tk, and what was drawn goes to the X server. Stops, as Tk_MainLoop
+    // does, once no main window is left: nothing of the program may run after that.
     void handle_everything_pending()
     {
-        while (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT)) { }
+        while (Tk_GetNumMainWindows() > 0 && Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT)) { }
     }
 
 }
