@@ -234,6 +234,15 @@ TEST_F(EventNotifier, TheMainLoopReadsTheXConnectionOnlyWhenItHoldsSomething)
     EXPECT_LT(run.ticks, 500);
 }
 
+// A window closed while the start still handled its events leaves the main loop nothing to do,
+// as Tk_MainLoop.
+TEST_F(EventNotifier, TheMainLoopEndsAtOnceWithNoMainWindowLeft)
+{
+    interp.eval({ "destroy", "." });
+    tk::run_main_loop(interp.raw());
+    EXPECT_EQ(Tk_GetNumMainWindows(), 0);
+}
+
 // The builds made to find faults check the rules of Tcl's notifier interface where Tcl's own
 // notifier takes them on trust.
 TEST_F(EventNotifier, ABrokenRuleOfTheInterfaceEndsTheDebugBuild)

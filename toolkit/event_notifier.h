@@ -16,8 +16,8 @@ namespace tk {
 // this one, which the debug build says at the first wait. Calling it again changes nothing.
 void use_one_thread_notifier();
 
-// Runs the event loop of the thread until no main window is left, as Tk_MainLoop does, with
-// `interp`'s main window there when it starts. Where Tk runs on X11 it takes window events only
+// Runs the event loop of the thread until no main window is left, as Tk_MainLoop does: not at
+// all when none is left as it is called. Where Tk runs on X11 it takes window events only
 // when the X connection or Xlib holds something for Tk, or requests wait to be sent: each time
 // the loop looks for window events Tk flushes the connection, and Xlib's XFlush reads it too,
 // which finds nothing while a program waits for its timers. In between, the loop waits for the

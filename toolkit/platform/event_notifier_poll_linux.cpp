@@ -292,10 +292,15 @@ void use_one_thread_notifier()
 
 void run_main_loop(Tcl_Interp* interp)
 {
-    Tk_Window main_window = Tk_MainWindow(interp);
-    TK_API_CHECK(main_window, "the main loop starts with a main window");
-    if (!main_window)
+    // The window may be gone already, closed while the start handled its events: then, as
+    // Tk_MainLoop, nothing to do.
+    if (Tk_GetNumMainWindows() == 0)
         return;
+    Tk_Window main_window = Tk_MainWindow(interp);
+    if (!main_window) {
+        Tk_MainLoop(); // the main windows are another interpreter's
+        return;
+    }
     // Tk closes its display only when Tcl is finalised: it stays open while a main window is.
     Display* display = Tk_Display(main_window);
     // Every request up to this one was sent.
