@@ -254,17 +254,15 @@ TEST_F(EventNotifier, ABrokenRuleOfTheInterfaceEndsTheDebugBuild)
         "a file handler's mask holds only TCL_READABLE, TCL_WRITABLE and TCL_EXCEPTION");
 }
 
-TEST(MonotonicTimer, ATimerWithAPeriodExpiresOnItsGridUntilArmedAgain)
+TEST_F(EventNotifier, ATimerWithAPeriodExpiresOnItsGridUntilArmedAgain)
 {
-    tk::Interp interp { "monotonic_timer_test", nullptr };
     int expiries = 0;
     tk::MonotonicTimer timer(interp, [&] { ++expiries; });
     EXPECT_FALSE(timer.until_next_expiry()) << "not armed";
     timer.arm(milliseconds(30), milliseconds(40));
     auto armed = steady_clock::now();
     EXPECT_LE(*timer.until_next_expiry(), milliseconds(30));
-    while (expiries < 3)
-        Tcl_DoOneEvent(TCL_ALL_EVENTS);
+    ASSERT_TRUE(wait_until([&] { return expiries >= 3; })) << "expiries: " << expiries;
     // The third expiry is due 110 ms after arming, and the next one 40 ms after that.
     EXPECT_GE(steady_clock::now() - armed, milliseconds(110));
     auto next = duration_cast<nanoseconds>(armed + milliseconds(150) - steady_clock::now());
@@ -272,8 +270,7 @@ TEST(MonotonicTimer, ATimerWithAPeriodExpiresOnItsGridUntilArmedAgain)
     EXPECT_NEAR(until_next.count(), (next % milliseconds(40)).count(), 5'000'000);
 
     timer.arm(milliseconds(10));
-    while (expiries < 4)
-        Tcl_DoOneEvent(TCL_ALL_EVENTS);
+    ASSERT_TRUE(wait_until([&] { return expiries >= 4; }));
     EXPECT_FALSE(timer.until_next_expiry()) << "a timer without a period expires once";
 }
 
