@@ -3,6 +3,7 @@
 #include "clock_window/font_fitting.h"
 #include "support/clock_fixture.h"
 #include "support/font_sorts.h"
+#include "support/loop_waits.h"
 #include "support/one_by_one_fitting.h"
 #include "support/window_damage.h"
 #include "support/window_pixels.h"
@@ -128,6 +129,15 @@ TEST_F(SelectionScreen, CourierIsMonospaced)
 {
     EXPECT_EQ(eval({ "font", "metrics", "Courier 24", "-fixed" }), "1")
         << "Courier resolves to " << eval({ "font", "actual", "Courier 24", "-family" });
+}
+
+// At rest the selection screen costs nothing: no timer is pending, and the event loop sleeps
+// until something happens (here a pipe that another thread writes to after 500 ms) where a
+// loop that woke without cause would take all of a core.
+TEST_F(SelectionScreen, AtRestTheEventLoopSleeps)
+{
+    EXPECT_EQ(eval({ "after", "info" }), "");
+    EXPECT_LE(waits_without_a_timer(milliseconds(500)), 2);
 }
 
 TEST_F(SelectionScreen, ShowsNoTimeAndIgnoresResizes)

@@ -1,5 +1,6 @@
 // The event loop waits for its events on its own thread: files, Tcl's timers, and an alert
 // from another thread, each handled once it is due, never before.
+#include "support/loop_waits.h"
 #include "toolkit/api_check.h"
 #include "toolkit/event_notifier.h"
 #include "toolkit/interp.h"
@@ -150,6 +151,32 @@ TEST_F(EventNotifier, WaitsForTclsTimersWithoutWakingEarly)
     interp.eval({ "after", 150, tk::Obj::list({ "set", "done", 1 }) });
     interp.eval({ "vwait", "done" });
     EXPECT_GE(steady_clock::now() - start, milliseconds(150));
+}
+
+// Woken only when a timer is due: a wait for a timer 400 ms on sleeps until then in one or a
+// few waits, however the time to it is split into seconds and smaller units, where a unit taken
+// for a smaller one wakes the loop hundreds of times. Each wake-up costs at least the scheduling
+// of the thread, so a busy machine lowers the count of a loop that wakes too often, never below
+// a few dozen within 400 ms.
+TEST_F(EventNotifier, WaitsForATimerWithoutWakingBeforeIt)
+{
+    handle_ready();
+    for (int delay : { 150, 400, 1250 }) {
+        LoopWaits waits;
+        auto start = steady_clock::now();
+        interp.eval({ "after", delay, tk::Obj::list({ "set", "done", 1 }) });
+        interp.eval({ "vwait", "done" });
+        EXPECT_GE(steady_clock::now() - start, milliseconds(delay));
+        EXPECT_LE(waits.count(), 3) << "the loop woke up before a timer " << delay << " ms on";
+    }
+}
+
+// With no timer, the loop sleeps until a file is ready: at the selection screen nothing else
+// happens, and waking without cause would take all of a core.
+TEST_F(EventNotifier, WaitsWithoutATimerWithoutWaking)
+{
+    handle_ready();
+    EXPECT_LE(waits_without_a_timer(milliseconds(300)), 2);
 }
 
 TEST_F(EventNotifier, WakesForAnEventThatAnotherThreadQueues)

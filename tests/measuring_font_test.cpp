@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <limits>
 #include <new>
 #include <string>
@@ -60,6 +61,37 @@ INSTANTIATE_TEST_SUITE_P(Faces, MeasuringFont, testing::ValuesIn(measured_famili
         std::erase_if(name, [](unsigned char c) { return !std::isalnum(c); });
         return name;
     });
+
+// A measuring font opens its face through the font library alone and measures in it: no font
+// of the toolkit is made for it, which would sort every font of the system.
+TEST(MeasuringFontFace, OpensItsFaceWithoutTheToolkit)
+{
+    tk::Interp interp { "taktische-zeit" };
+    for (int size : { 24, 57, 300 }) {
+        int const opened = xft_fonts_opened(), sorts = font_sorts();
+        tk::MeasuringFont font(interp, "Courier", size);
+        EXPECT_EQ(xft_fonts_opened(), opened + 1) << size << " points: no face opened";
+        EXPECT_GT(font.measure("312359decZ24"), 0);
+        EXPECT_GT(font.linespace(), 0);
+        EXPECT_EQ(font_sorts(), sorts) << size << " points: measured in the toolkit's font";
+    }
+}
+
+// Only a few faces are kept from one font to the next: the faces of many sizes, each asked for
+// once, are let go of as others come, and so are the fonts opened in them once closed. Past the
+// first few dozen sizes no more faces are held.
+TEST(MeasuringFontFace, KeepsOnlyAFewFaces)
+{
+    tk::Interp interp { "taktische-zeit" };
+    auto measure_sizes = [&](int from, int to) {
+        for (int size = from; size < to; ++size)
+            tk::MeasuringFont(interp, "Courier", size).linespace();
+    };
+    measure_sizes(100, 150);
+    int const held = matched_faces_held();
+    measure_sizes(150, 250);
+    EXPECT_LE(matched_faces_held(), held) << "faces held after 100 sizes more";
+}
 
 // The face chosen for a description is kept from one font to the next only while the
 // configuration that chose it is the current one. In another configuration with the same rules,
@@ -135,15 +167,31 @@ TEST(FontDensityRules, AreCheckedWhereTheToolkitChecksItsCallers)
 
 // The face is kept only while Xft's defaults are those it was chosen with: once the program
 // gives the font library a density of its own (the least, 48 dpi, on this 96-dpi screen), the
-// measuring font measures as the toolkit's font measures at that density.
+// measuring font measures as the toolkit's font measures at that density. A display is given its
+// density once, before its first font (set_font_density): so the test runs in a process of its
+// own, where no test before it in this one gave the display its density.
 TEST(MeasuringFontDensity, FollowsTheDensityGivenToTheFontLibrary)
 {
-    tk::Interp interp { "taktische-zeit" };
-    int const before = tk::MeasuringFont(interp, "Courier", 40).linespace();
-    tk::set_font_density(interp, 48.0 / 72);
-    int const after = tk::MeasuringFont(interp, "Courier", 40).linespace();
-    EXPECT_LT(after, before) << "measured at the density before";
-    EXPECT_EQ(after, tk::Font(interp, tk::Obj::list({ "Courier", 40 })).linespace());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string failure;
+            {
+                tk::Interp interp { "taktische-zeit" };
+                int const before = tk::MeasuringFont(interp, "Courier", 40).linespace();
+                tk::set_font_density(interp, 48.0 / 72);
+                int const after = tk::MeasuringFont(interp, "Courier", 40).linespace();
+                int const toolkits = tk::Font(interp, tk::Obj::list({ "Courier", 40 })).linespace();
+                if (!(after < before))
+                    failure = "measured at the density before: " + std::to_string(after);
+                else if (after != toolkits)
+                    failure = "the line space is " + std::to_string(after) + ", the toolkit's "
+                        + std::to_string(toolkits);
+            }
+            std::cerr << failure;
+            std::exit(failure.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }

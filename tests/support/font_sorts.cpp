@@ -3,6 +3,7 @@
 #include <X11/Xft/Xft.h>
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -17,6 +18,12 @@ std::set<FcFontSet*>& held()
 {
     static std::set<FcFontSet*> lists;
     return lists;
+}
+// The references held to each face that FcFontMatch gave.
+std::map<FcPattern*, int>& matched_faces()
+{
+    static std::map<FcPattern*, int> faces;
+    return faces;
 }
 
 }
@@ -35,6 +42,12 @@ int fonts_held()
 int fonts_chosen()
 {
     return sorts + matches;
+}
+
+int matched_faces_held()
+{
+    std::lock_guard lock(held_mutex);
+    return static_cast<int>(matched_faces().size());
 }
 
 int xft_fonts_opened()
@@ -78,7 +91,37 @@ extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult
     using Match = FcPattern* (*)(FcConfig*, FcPattern*, FcResult*);
     static auto const real = reinterpret_cast<Match>(dlsym(RTLD_NEXT, "FcFontMatch"));
     ++matches;
-    return real(config, pattern, result);
+    FcPattern* face = real(config, pattern, result);
+    if (face) {
+        std::lock_guard lock(held_mutex);
+        matched_faces()[face] = 1;
+    }
+    return face;
+}
+
+extern "C" void FcPatternReference(FcPattern* pattern)
+{
+    using Reference = void (*)(FcPattern*);
+    static auto const real = reinterpret_cast<Reference>(dlsym(RTLD_NEXT, "FcPatternReference"));
+    {
+        std::lock_guard lock(held_mutex);
+        if (auto face = matched_faces().find(pattern); face != matched_faces().end())
+            ++face->second;
+    }
+    real(pattern);
+}
+
+extern "C" void FcPatternDestroy(FcPattern* pattern)
+{
+    using Destroy = void (*)(FcPattern*);
+    static auto const real = reinterpret_cast<Destroy>(dlsym(RTLD_NEXT, "FcPatternDestroy"));
+    {
+        std::lock_guard lock(held_mutex);
+        if (auto face = matched_faces().find(pattern);
+            face != matched_faces().end() && --face->second == 0)
+            matched_faces().erase(face);
+    }
+    real(pattern);
 }
 
 extern "C" XftFont* XftFontOpenPattern(Display* display, FcPattern* pattern)

@@ -22,3 +22,8 @@ int fonts_chosen();
 // is open holds its face and the glyphs rendered in it.
 int xft_fonts_opened();
 int xft_fonts_closed();
+
+// How many of the faces that fontconfig chose as single best matches (FcFontMatch) are still
+// held: by whoever asked for them, by the fonts opened in them, or by the references taken on
+// them since (FcPatternReference), which the last FcPatternDestroy gives up.
+int matched_faces_held();
