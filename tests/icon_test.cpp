@@ -7,14 +7,19 @@
 #include "support/scratch_folder.h"
 #include "toolkit/interp.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 // Last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -123,6 +128,41 @@ TEST_F(Icon, AFileWithoutDataIsWaitedForABoundedTime)
     setenv("LD_PRELOAD", FILE_WITHOUT_DATA, 1);
     auto [output, icon] = start_and_choose_a_zone(BUILT_PROGRAM, directory);
     unsetenv("LD_PRELOAD");
+    expect_one_warning(output,
+        with_path(
+            directory / "tolvi.png", "couldn't read \"…\": it gave no data within 2 seconds"));
+    EXPECT_FALSE(icon);
+}
+
+// One that gives its data a byte at a time, each soon after the one before: the 2 seconds are
+// for all the waits together, not for each, or the start would wait for as long as data comes.
+TEST_F(Icon, AFileThatTricklesIsWaitedForABoundedTimeInAll)
+{
+    fs::path directory = folder("trickling");
+    std::ofstream(scratch / "file-that-trickles") << "no PNG";
+    fs::create_symlink(scratch / "file-that-trickles", directory / "tolvi.png");
+    fs::path const fifo = scratch / "trickle";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Both ends, so that neither waits for the other and the clock's end never sees an end.
+    int const feed = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(feed, 0);
+    std::atomic<bool> fed_enough { false };
+    std::thread feeder([&] {
+        std::string const bytes = file_contents(GOOD_ICON);
+        for (std::size_t at = 0; !fed_enough; at = (at + 1) % bytes.size()) {
+            if (write(feed, &bytes[at], 1) != 1)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    setenv("LD_PRELOAD", FILE_WITHOUT_DATA, 1);
+    setenv("TRICKLING_FROM", fifo.c_str(), 1);
+    auto [output, icon] = start_and_choose_a_zone(BUILT_PROGRAM, directory);
+    unsetenv("TRICKLING_FROM");
+    unsetenv("LD_PRELOAD");
+    fed_enough = true;
+    feeder.join();
+    close(feed);
     expect_one_warning(output,
         with_path(
             directory / "tolvi.png", "couldn't read \"…\": it gave no data within 2 seconds"));
