@@ -78,8 +78,9 @@ TEST(MeasuringFontFace, OpensItsFaceWithoutTheToolkit)
 }
 
 // Only a few faces are kept from one font to the next: the faces of many sizes, each asked for
-// once, are let go of as others come, and so are the fonts opened in them once closed. Past the
-// first few dozen sizes no more faces are held.
+// once, are let go of as others come, and so are the fonts opened in them once closed (Xft keeps
+// a few of those). Past the first few dozen sizes hardly more faces are held, where a face let go
+// of without its pattern would stay for good, one for each size.
 TEST(MeasuringFontFace, KeepsOnlyAFewFaces)
 {
     tk::Interp interp { "taktische-zeit" };
@@ -90,7 +91,7 @@ TEST(MeasuringFontFace, KeepsOnlyAFewFaces)
     measure_sizes(100, 150);
     int const held = matched_faces_held();
     measure_sizes(150, 250);
-    EXPECT_LE(matched_faces_held(), held) << "faces held after 100 sizes more";
+    EXPECT_LT(matched_faces_held(), held + 10) << "faces held after 100 sizes more";
 }
 
 // The face chosen for a description is kept from one font to the next only while the

@@ -19,11 +19,12 @@ std::set<FcFontSet*>& held()
     static std::set<FcFontSet*> lists;
     return lists;
 }
-// The references held to each face that FcFontMatch gave.
+// The references held to each face that FcFontMatch gave. Never destroyed: faces are destroyed
+// during the process's exit too, by the destructors of static objects.
 std::map<FcPattern*, int>& matched_faces()
 {
-    static std::map<FcPattern*, int> faces;
-    return faces;
+    static auto* faces = new std::map<FcPattern*, int>;
+    return *faces;
 }
 
 }
