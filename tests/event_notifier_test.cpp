@@ -153,12 +153,12 @@ TEST_F(EventNotifier, WaitsForTclsTimersWithoutWakingEarly)
     EXPECT_GE(steady_clock::now() - start, milliseconds(150));
 }
 
-// Woken only when a timer is due: a wait for a timer 400 ms on sleeps until then in one or a
-// few waits, however the time to it is split into seconds and smaller units, where a unit taken
-// for a smaller one wakes the loop hundreds of times. Each wake-up costs at least the scheduling
-// of the thread, so a busy machine lowers the count of a loop that wakes too often, never below
-// a few dozen within 400 ms.
-TEST_F(EventNotifier, WaitsForATimerWithoutWakingBeforeIt)
+// Woken only when a timer is due: a wait for a timer 150 ms, 400 ms or 1.25 s on sleeps until
+// then in one or a few waits, however the time to it is split into seconds and smaller units,
+// where a unit taken for a smaller one wakes the loop hundreds of times. Each wake-up costs at
+// least the scheduling of the thread, so a busy machine lowers the count of a loop that wakes
+// too often, but never to a few.
+TEST_F(EventNotifier, SleepsUntilATimerIsDue)
 {
     handle_ready();
     for (int delay : { 150, 400, 1250 }) {
@@ -173,7 +173,7 @@ TEST_F(EventNotifier, WaitsForATimerWithoutWakingBeforeIt)
 
 // With no timer, the loop sleeps until a file is ready: at the selection screen nothing else
 // happens, and waking without cause would take all of a core.
-TEST_F(EventNotifier, WaitsWithoutATimerWithoutWaking)
+TEST_F(EventNotifier, SleepsWithoutATimerUntilAFileIsReady)
 {
     handle_ready();
     EXPECT_LE(waits_without_a_timer(milliseconds(300)), 2);
