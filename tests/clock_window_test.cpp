@@ -132,12 +132,13 @@ TEST_F(SelectionScreen, CourierIsMonospaced)
 }
 
 // At rest the selection screen costs nothing: no timer is pending, and the event loop sleeps
-// until something happens (here a pipe that another thread writes to after 500 ms) where a
-// loop that woke without cause would take all of a core.
+// until something happens (here a pipe that another thread writes to after 500 ms), waking at
+// most for an event of the X server's that came in late, where a loop that woke without cause
+// would take all of a core, hundreds of thousands of waits.
 TEST_F(SelectionScreen, AtRestTheEventLoopSleeps)
 {
     EXPECT_EQ(eval({ "after", "info" }), "");
-    EXPECT_LE(waits_without_a_timer(milliseconds(500)), 2);
+    EXPECT_LE(waits_without_a_timer(milliseconds(500)), 5);
 }
 
 TEST_F(SelectionScreen, ShowsNoTimeAndIgnoresResizes)
