@@ -127,44 +127,13 @@ void KeptFaces::forget()
     m_config = nullptr;
 }
 
-bool KeptFaces::files_changed() const
-{
-    return std::any_of(m_files.begin(), m_files.end(),
-        [](WatchedFile const& file) { return !WatchedFile::of(file.path).same_as(file); });
-}
-
 // The file of a face, watched from the first time a face is found in it.
 void KeptFaces::watch_file_of(FcPattern* face)
 {
     FcChar8* path = nullptr;
     if (FcPatternGetString(face, FC_FILE, 0, &path) != FcResultMatch || !path)
         return;
-    std::string name(reinterpret_cast<char const*>(path));
-    if (std::none_of(m_files.begin(), m_files.end(),
-            [&](WatchedFile const& file) { return file.path == name; }))
-        m_files.push_back(WatchedFile::of(std::move(name)));
-}
-
-KeptFaces::WatchedFile KeptFaces::WatchedFile::of(std::string path)
-{
-    WatchedFile file { std::move(path) };
-    struct stat status;
-    if (stat(file.path.c_str(), &status) == 0) {
-        file.device = status.st_dev;
-        file.inode = status.st_ino;
-        file.size = status.st_size;
-        file.modified = status.st_mtim;
-        file.changed = status.st_ctim;
-    }
-    return file;
-}
-
-bool KeptFaces::WatchedFile::same_as(WatchedFile const& other) const
-{
-    auto same_time
-        = [](timespec a, timespec b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
-    return device == other.device && inode == other.inode && size == other.size
-        && same_time(modified, other.modified) && same_time(changed, other.changed);
+    m_files.watch(reinterpret_cast<char const*>(path));
 }
 
 KeptFaces& kept_faces()

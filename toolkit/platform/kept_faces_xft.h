@@ -2,9 +2,10 @@
 
 // The faces that Tk on X11 draws descriptions in, kept from one measuring font to the next.
 
+#include "toolkit/platform/watched_files_inotify.h"
+
 #include <X11/Xft/Xft.h>
 #include <string>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -39,26 +40,13 @@ public:
     // Forgets every face found for `display`, whose Xft defaults changed or which closes.
     void forget_display(Display* display);
 
-    // Whether a file that a face was found in differs from what it was when a face was first
-    // found in it (cut short, written over in place, removed): one stat() for each file.
-    bool files_changed() const;
+    // Whether a file that a face was found in changed since a face was first found in it (cut
+    // short, written over in place, removed, replaced): a flag, where the kernel watches it.
+    bool files_changed() const { return m_files.changed(); }
     // Watches the files of the faces found from now on only.
-    void forget_files() { m_files.clear(); }
+    void forget_files() { m_files.forget(); }
 
 private:
-    // What tells a file changed in place: its identity, size and times.
-    struct WatchedFile {
-        std::string path;
-        dev_t device { 0 };
-        ino_t inode { 0 };
-        off_t size { -1 };
-        timespec modified {};
-        timespec changed {};
-
-        static WatchedFile of(std::string path);
-        bool same_as(WatchedFile const& other) const;
-    };
-
     struct Description {
         Display* display;
         int screen;
@@ -77,7 +65,7 @@ private:
     std::vector<std::pair<Description, FcPattern*>> m_faces;
     // The displays whose closing forgets their faces.
     std::vector<Display*> m_displays_followed;
-    std::vector<WatchedFile> m_files;
+    WatchedFiles m_files;
 };
 
 // The one of the process: the configuration is the process's too.
