@@ -118,6 +118,8 @@ test_packages+=(mandoc herbstluftwm)
 # xrdb (x11-xserver-utils) loads X resources into the tests' servers; libxres-dev asks them
 # what they hold for a client.
 test_packages+=(x11-xserver-utils libxres-dev)
+# strace shows what files the running clock looks at while it rests.
+test_packages+=(strace)
 # The sanitizer suite is built with clang, and its sanitizers' runtime (libclang-rt-dev): the
 # suites build with both compilers. The runtime names a report's functions through
 # llvm-symbolizer (llvm), which the sanitizer build starts before the clock confines itself:

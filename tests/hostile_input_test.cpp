@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
@@ -651,10 +652,10 @@ struct FontFolder {
 // in place, a full disk), or written over in place by bytes that are no font or by another
 // font. FreeType reads the file through memory: what it read next of a file cut short faulted
 // (SIGBUS, the clock vanished without a word), what it read of one written over left the face
-// blank for good, or followed the first font's tables into the second (SIGSEGV). The clock
-// opens the file anew before it measures or draws again, and the face shows at the next
-// redraw, in what the file holds now or, where it is no font any more, in what Tk falls back
-// to, which is said.
+// blank for good, or followed the first font's tables into the second (SIGSEGV). Or replaced
+// by another font renamed over it, as a package upgrade does. The clock opens the file anew
+// before it measures or draws again, and the face shows at the next redraw, in what the file
+// holds now or, where it is no font any more, in what Tk falls back to, which is said.
 TEST(HostileInput, AFontFileChangedUnderTheClockLeavesTheFaceDrawn)
 {
     struct Case {
@@ -674,6 +675,12 @@ TEST(HostileInput, AFontFileChangedUnderTheClockLeavesTheFaceDrawn)
                 file << std::ifstream(
                     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary)
                             .rdbuf();
+            } },
+        { "replaced by another font renamed over it",
+            [](fs::path const& font) {
+                fs::path const next = font.parent_path() / "next.ttf.new";
+                fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", next);
+                fs::rename(next, font);
             } },
     };
     for (auto const& c : cases) {
@@ -707,6 +714,31 @@ TEST(HostileInput, AFontFileChangedUnderTheClockLeavesTheFaceDrawn)
             << errors;
         EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     }
+}
+
+// At rest the clock looks up and opens no file, the face's font file too: the kernel tells it of
+// a change (what the test above changes), where it looked at the file's status each redraw.
+TEST(HostileInput, TheClockAtRestLooksAtNoFile)
+{
+    ScratchFolder scratch("font_at_rest");
+    FontFolder fonts(scratch.path);
+    RunningProgram clock("/bin/sh", scratch.path,
+        { "-c", "FONTCONFIG_FILE=\"$1\" exec \"$0\"", BUILT_PROGRAM,
+            fonts.configuration.string() });
+    auto window = clock.wait_for_window();
+    ASSERT_TRUE(window) << clock.errors();
+    clock.click_zone_b(*window);
+    ASSERT_TRUE(clock.wait_for_clock_face(*window));
+    // Three seconds: at least two redraws of the face, wherever in the second they begin.
+    fs::path const calls = scratch.path / "calls";
+    std::string const trace = "timeout -s INT 3 strace -f -qq -e trace=%stat,%file -o "
+        + calls.string() + " -p " + std::to_string(clock.pid());
+    EXPECT_EQ(std::system(trace.c_str()), 124 << 8);
+    std::ifstream log(calls);
+    std::string const looked_at { std::istreambuf_iterator<char>(log), {} };
+    EXPECT_EQ(looked_at, "");
+    EXPECT_TRUE(clock.wait_for_clock_face(*window)) << clock.errors();
+    EXPECT_EQ(clock.close(*window), 0) << clock.errors();
 }
 
 // What FreeType would read of a font file cut short just as it reads it faults with SIGBUS,
