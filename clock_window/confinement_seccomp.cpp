@@ -139,6 +139,10 @@ namespace {
         list.allow({ "read", "readv", "pread64", "lseek", "close", "fstat", "newfstatat", "stat",
             "lstat", "statx", "fstatfs", "statfs", "access", "faccessat", "faccessat2", "readlink",
             "readlinkat", "getcwd", "getdents64" });
+        // The kernel's word that a font file changed under the clock (the descriptor is made
+        // with the first face, after the start). A watch only notes access to a file; it reads
+        // and writes nothing, and Landlock still decides what may be opened.
+        list.allow({ "inotify_init1", "inotify_add_watch" });
         // Descriptors' flags, got and set (O_NONBLOCK, FD_CLOEXEC); no locks, owners, leases or
         // duplicates.
         list.allow_when_one_of("fcntl", 1, { F_GETFD, F_SETFD, F_GETFL, F_SETFL });
