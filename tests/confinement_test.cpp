@@ -2,6 +2,7 @@
 // connection (clock_window/confinement.h). Seen from outside: in the process's status, and
 // through the build for development, which runs the scripts that other clients send it.
 
+#include "support/environment_variable.h"
 #include "support/outsider.h"
 #include "support/running_program.h"
 #include "support/scratch_folder.h"
@@ -266,35 +267,6 @@ TEST(Confinement, ScriptsSentToTheRunningClockReachNoFurther)
     EXPECT_EQ(clock.close(*window), 0);
     EXPECT_EQ(clock.errors(), "");
 }
-
-}
-
-namespace {
-
-// The environment variable `name` set to `value` for as long as it lives, and then as before.
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(char const* name, std::string const& value)
-        : m_name(name)
-    {
-        if (char const* before = std::getenv(name))
-            m_before = before;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentVariable()
-    {
-        if (m_before)
-            setenv(m_name, m_before->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    EnvironmentVariable(EnvironmentVariable const&) = delete;
-    EnvironmentVariable& operator=(EnvironmentVariable const&) = delete;
-
-private:
-    char const* m_name;
-    std::optional<std::string> m_before;
-};
 
 TEST(Confinement, AFilterTheKernelRefusesIsSaidOnceAndTheClockRunsOn)
 {

@@ -646,6 +646,20 @@ struct FontFolder {
     fs::path configuration;
 };
 
+// The clock started in a scratch folder of its own, with a font folder there for its only face.
+struct ClockOnItsOwnFontFolder {
+    explicit ClockOnItsOwnFontFolder(std::string const& name)
+        : scratch(name)
+        , fonts(scratch.path)
+        , clock("/bin/sh", scratch.path,
+              { "-c", "FONTCONFIG_FILE=\"$1\" exec \"$0\"", BUILT_PROGRAM,
+                  fonts.configuration.string() })
+    { }
+    ScratchFolder scratch;
+    FontFolder fonts;
+    RunningProgram clock;
+};
+
 }
 
 // The face's font file changed while the clock runs: cut short (a package upgrade writing it
@@ -685,16 +699,13 @@ TEST(HostileInput, AFontFileChangedUnderTheClockLeavesTheFaceDrawn)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.change);
-        ScratchFolder scratch("font_changed");
-        FontFolder fonts(scratch.path);
-        RunningProgram clock("/bin/sh", scratch.path,
-            { "-c", "FONTCONFIG_FILE=\"$1\" exec \"$0\"", BUILT_PROGRAM,
-                fonts.configuration.string() });
+        ClockOnItsOwnFontFolder run("font_changed");
+        auto& clock = run.clock;
         auto window = clock.wait_for_window();
         ASSERT_TRUE(window) << clock.errors();
         clock.click_zone_b(*window);
         ASSERT_TRUE(clock.wait_for_clock_face(*window));
-        c.make(fonts.font);
+        c.make(run.fonts.font);
         // A new size: new glyphs of the face.
         clock.move_and_resize(*window, 1500, 400);
         std::this_thread::sleep_for(milliseconds(1500));
@@ -720,17 +731,14 @@ TEST(HostileInput, AFontFileChangedUnderTheClockLeavesTheFaceDrawn)
 // a change (what the test above changes), where it looked at the file's status each redraw.
 TEST(HostileInput, TheClockAtRestLooksAtNoFile)
 {
-    ScratchFolder scratch("font_at_rest");
-    FontFolder fonts(scratch.path);
-    RunningProgram clock("/bin/sh", scratch.path,
-        { "-c", "FONTCONFIG_FILE=\"$1\" exec \"$0\"", BUILT_PROGRAM,
-            fonts.configuration.string() });
+    ClockOnItsOwnFontFolder run("font_at_rest");
+    auto& clock = run.clock;
     auto window = clock.wait_for_window();
     ASSERT_TRUE(window) << clock.errors();
     clock.click_zone_b(*window);
     ASSERT_TRUE(clock.wait_for_clock_face(*window));
     // Three seconds: at least two redraws of the face, wherever in the second they begin.
-    fs::path const calls = scratch.path / "calls";
+    fs::path const calls = run.scratch.path / "calls";
     std::string const trace = "timeout -s INT 3 strace -f -qq -e trace=%stat,%file -o "
         + calls.string() + " -p " + std::to_string(clock.pid());
     EXPECT_EQ(std::system(trace.c_str()), 124 << 8);

@@ -1,6 +1,7 @@
 // The window icon, end to end: the real program started in a working directory, with good and
 // bad icon files, as built and as installed.
 
+#include "support/environment_variable.h"
 #include "support/file_contents.h"
 #include "support/png_bytes.h"
 #include "support/running_program.h"
@@ -204,32 +205,6 @@ void write_png_of(fs::path const& path, std::uint64_t pixels)
     interp.eval({ image, "put", "#00ff00", "-to", 0, 0, width, static_cast<int>(height) });
     interp.eval({ image, "write", path.string(), "-format", "png" });
 }
-
-// An environment variable set for as long as this lives, and put back as it was when it goes,
-// however the test ends.
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(char const* name, char const* value)
-        : m_name(name)
-    {
-        if (char const* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value, 1);
-    }
-    ~EnvironmentVariable()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    EnvironmentVariable(EnvironmentVariable const&) = delete;
-    EnvironmentVariable& operator=(EnvironmentVariable const&) = delete;
-
-private:
-    char const* m_name;
-    std::optional<std::string> m_old;
-};
 
 void write(fs::path const& path, std::string const& bytes)
 {
