@@ -120,6 +120,8 @@ test_packages+=(mandoc herbstluftwm)
 test_packages+=(x11-xserver-utils libxres-dev)
 # strace shows what files the running clock looks at while it rests.
 test_packages+=(strace)
+# localedef (locales) makes the German locale in which the month's name still reads as in C.
+test_packages+=(locales)
 # The sanitizer suite is built with clang, and its sanitizers' runtime (libclang-rt-dev): the
 # suites build with both compilers. The runtime names a report's functions through
 # llvm-symbolizer (llvm), which the sanitizer build starts before the clock confines itself:

@@ -187,10 +187,7 @@ struct ListeningPort {
     int number = 0;
 };
 
-// The line the face shows, and the fonts it is drawn in, as the clock itself tells them.
-constexpr char const* face_line = "join [lmap i [.canvas find all] "
-                                  "{if {[.canvas type $i] ne {text}} continue; "
-                                  ".canvas itemcget $i -text}] {}";
+// The fonts the face is drawn in, as the clock itself tells them.
 constexpr char const* face_fonts = "lsort -unique [lmap i [.canvas find all] "
                                    "{if {[.canvas type $i] ne {text}} continue; "
                                    ".canvas itemcget $i -font}]";
@@ -261,8 +258,8 @@ TEST(Confinement, ScriptsSentToTheRunningClockReachNoFurther)
     })) << "nothing drawn beyond the opening size";
     // a new minute,
     auto minute = step_wall_clock_to_just_before_a_minute();
-    EXPECT_TRUE(wait_until([&] { return outsider.send(face_line).substr(0, 6).ends_with(minute); }))
-        << outsider.send(face_line) << " in place of " << minute;
+    EXPECT_TRUE(wait_until([&] { return outsider.face_line().substr(0, 6).ends_with(minute); }))
+        << outsider.face_line() << " in place of " << minute;
     // and its end.
     EXPECT_EQ(clock.close(*window), 0);
     EXPECT_EQ(clock.errors(), "");

@@ -28,5 +28,13 @@ struct Outsider {
         }
     }
 
+    // The line the clock's face shows, as the clock itself tells it.
+    std::string face_line()
+    {
+        return send("join [lmap i [.canvas find all] "
+                    "{if {[.canvas type $i] ne {text}} continue; "
+                    ".canvas itemcget $i -text}] {}");
+    }
+
     tk::Interp interp { "outsider" };
 };
