@@ -8,13 +8,11 @@
 #include "support/scratch_folder.h"
 
 #include <chrono>
-#include <clocale>
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <locale.h>
 #include <string>
 #include <thread>
 
@@ -31,22 +29,23 @@ void shift_wall_clock(duration<double> shift)
     std::this_thread::sleep_for(milliseconds(20));
 }
 
-// The abbreviated name of March in the locale `name` that the folder `folder` holds.
+// The abbreviated name of March as date(1), which follows the locale, names it in the locale
+// `name` that the folder `folder` holds (in a process of its own: glibc keeps what it read of
+// LOCPATH for good).
 std::string march_in(fs::path const& folder, char const* name)
 {
-    setenv("LOCPATH", folder.c_str(), 1);
-    locale_t locale = newlocale(LC_TIME_MASK, name, static_cast<locale_t>(nullptr));
-    unsetenv("LOCPATH");
-    if (!locale)
-        return "no such locale";
-    std::tm march {};
-    march.tm_year = 125;
-    march.tm_mon = 2;
-    march.tm_mday = 14;
-    char text[32];
-    std::size_t length = strftime_l(text, sizeof text, "%b", &march, locale);
-    freelocale(locale);
-    return std::string(text, length);
+    std::string const command = "LOCPATH='" + folder.string() + "' LC_ALL=" + name
+        + " date -u -d 2025-03-14 +%b";
+    FILE* output = popen(command.c_str(), "r");
+    if (!output)
+        return "no date";
+    char text[32] {};
+    bool const read = std::fgets(text, sizeof text, output) != nullptr;
+    pclose(output);
+    std::string month = read ? text : "";
+    if (!month.empty() && month.back() == '\n')
+        month.pop_back();
+    return month;
 }
 
 TEST(Locale, TheMonthIsNamedAsInTheCLocaleWhateverTheEnvironmentSays)
