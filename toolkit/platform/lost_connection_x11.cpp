@@ -4,13 +4,12 @@
 #include "toolkit/lost_connection.h"
 
 #include "toolkit/interp.h"
+#include "toolkit/last_words.h"
 
 #include <X11/Xlib.h>
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <tk.h>
 #include <unistd.h>
 
@@ -33,27 +32,21 @@ void report_lost_connection(Interp& interp)
     });
 }
 
-// The line the deadline writes, made before it is armed: a signal handler can only write it.
-static char deadline_line[512];
-static std::size_t deadline_line_length = 0;
+// The line the deadline says, made before it is armed.
+static LastWords deadline_words;
 static struct sigaction before_deadline;
 
 ConnectionDeadline::ConnectionDeadline(Report report)
 {
     // Tk opens the display that DISPLAY names (the clock gives it no -display).
     char const* display = std::getenv("DISPLAY");
-    int length = std::snprintf(deadline_line, sizeof deadline_line,
-        "%s: the X server %s did not answer within %u seconds\n", report.program_name(),
+    char cause[256];
+    std::snprintf(cause, sizeof cause, "the X server %s did not answer within %u seconds",
         display ? display : "", connection_bound_seconds);
-    deadline_line_length
-        = length < 0 ? 0 : std::min(static_cast<std::size_t>(length), sizeof deadline_line - 1);
+    deadline_words.prepare(report.program_name(), cause);
     struct sigaction action { };
-    action.sa_handler = [](int) {
-        // Async-signal-safe only: the process is inside Xlib's wait, holding whatever it holds.
-        ssize_t written = write(STDERR_FILENO, deadline_line, deadline_line_length);
-        (void)written;
-        _exit(1);
-    };
+    // The process is inside Xlib's wait, holding whatever it holds.
+    action.sa_handler = [](int) { deadline_words.say_and_end(); };
     sigemptyset(&action.sa_mask);
     sigaction(SIGALRM, &action, &before_deadline);
     alarm(connection_bound_seconds);
