@@ -59,16 +59,17 @@ namespace {
 
 }
 
-// Waits until the file has data to read, or fails once `deadline` has passed.
+// Waits until the file has data to read, or fails once `deadline` has passed, saying whether
+// any data came before (`had`, the bytes read so far).
 static void wait_for_data(FileDescriptor const& file, std::filesystem::path const& path,
-    std::chrono::steady_clock::time_point deadline)
+    std::size_t had, std::chrono::steady_clock::time_point deadline)
 {
     using namespace std::chrono;
     for (;;) {
         auto const left = duration_cast<milliseconds>(deadline - steady_clock::now());
         if (left.count() <= 0)
             fail_to_read(path,
-                "it gave no data within "
+                std::string(had == 0 ? "it gave no data" : "its data did not end") + " within "
                     + std::to_string(duration_cast<seconds>(longest_wait).count()) + " seconds");
         pollfd waiting { file.get(), POLLIN, 0 };
         int const ready = poll(&waiting, 1, static_cast<int>(left.count()));
@@ -120,7 +121,7 @@ std::string read_regular_file(std::filesystem::path const& path, std::uintmax_t 
         if (count < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
             // A file the system calls regular that has no data yet, opened without waiting:
             // waited for until the bound, since the start waits with it.
-            wait_for_data(file, path, deadline);
+            wait_for_data(file, path, had, deadline);
             continue;
         }
         if (count < 0)

@@ -189,7 +189,9 @@ TEST(HostileInput, MemoryComesBackAfterAHugeWindow)
     clock.move_and_resize(*window, 900, 300);
     ASSERT_TRUE(clock.wait_for_clock_face(*window));
     std::this_thread::sleep_for(milliseconds(1500));
+#ifndef SANITIZED_BUILD
     long before = clock.allocated_resident_kib();
+#endif
     for (int size : { 40000, 65535 }) {
         SCOPED_TRACE(size);
         clock.move_and_resize(*window, size, size);

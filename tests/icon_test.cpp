@@ -166,7 +166,7 @@ TEST_F(Icon, AFileThatTricklesIsWaitedForABoundedTimeInAll)
     close(feed);
     expect_one_warning(output,
         with_path(
-            directory / "tolvi.png", "couldn't read \"…\": it gave no data within 2 seconds"));
+            directory / "tolvi.png", "couldn't read \"…\": its data did not end within 2 seconds"));
     EXPECT_FALSE(icon);
 }
 
