@@ -1,6 +1,7 @@
 // The clock in a real window: the selection screen, the zone choice, the face and its refresh.
 
 #include "clock_window/font_fitting.h"
+#include "support/captured_standard_error.h"
 #include "support/clock_fixture.h"
 #include "support/font_sorts.h"
 #include "support/loop_waits.h"
@@ -12,7 +13,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <sstream>
 
 using namespace std::chrono;
@@ -518,21 +518,20 @@ TEST_F(ClockFace, ANewSizeStillRedrawsTheFace)
 
 TEST_F(ClockFace, AFailedDrawingIsReportedOnceAndTheClockGoesOn)
 {
-    std::ostringstream errors;
-    auto* standard_error = std::cerr.rdbuf(errors.rdbuf());
+    CapturedStandardError errors;
     // Two refreshes fail: the canvas's command, which the drawing asks after a new size, is not
     // there.
     eval({ "rename", canvas, ".canvas_away" });
     eval({ "wm", "geometry", ".", "700x250" });
     count_redraws();
-    bool failed_twice = pump_until([&] { return errors.str().size() > 0 && redraws >= 2; });
+    bool failed_twice = pump_until([&] { return errors.text().size() > 0 && redraws >= 2; });
     eval({ "rename", ".canvas_away", canvas });
     std::string toplevels = eval({ "winfo", "children", "." });
     pump_for(milliseconds(1100));
-    std::cerr.rdbuf(standard_error);
+    std::string const reported = errors.text();
 
-    ASSERT_TRUE(failed_twice) << errors.str();
-    EXPECT_EQ(errors.str(), "taktische-zeit: invalid command name \".canvas\"\n");
+    ASSERT_TRUE(failed_twice) << reported;
+    EXPECT_EQ(reported, "taktische-zeit: invalid command name \".canvas\"\n");
     EXPECT_TRUE(refreshes_by_itself());
     EXPECT_EQ(face_text(), "140905marZ26");
     EXPECT_EQ(toplevels, ".canvas .selection_label .button_frame .version_label") << "no dialog";

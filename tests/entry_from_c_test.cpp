@@ -1,6 +1,7 @@
 // What Tcl, Tk and Xlib call in the program stops every exception, of any kind, and says it once
 // in the caller's way; the report of the event handlers' errors stays bounded.
 
+#include "support/captured_standard_error.h"
 #include "support/clock_fixture.h"
 #include "support/failing_allocation.h"
 #include "support/window_pixels.h"
@@ -10,9 +11,7 @@
 
 #include <X11/Xlib.h>
 #include <algorithm>
-#include <iostream>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <tk.h>
@@ -37,12 +36,10 @@ protected:
     // it left were handled.
     std::string reported_while(std::function<void()> const& run)
     {
-        std::ostringstream errors;
-        auto* standard_error = std::cerr.rdbuf(errors.rdbuf());
+        CapturedStandardError errors;
         run();
         settle();
-        std::cerr.rdbuf(standard_error);
-        return errors.str();
+        return errors.text();
     }
 
     // The error that calling a command whose handler throws `thrown` gives.

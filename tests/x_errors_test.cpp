@@ -2,13 +2,13 @@
 // server refuses, its window destroyed from outside, a burst of resize requests.
 
 #include "clock_window/window_system_error_report.h"
+#include "support/captured_standard_error.h"
 #include "support/running_program.h"
 #include "support/window_pixels.h"
 
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -167,9 +167,9 @@ TEST(XErrorReport, ALostConnectionEndsTheProgramWithALineOfItsOwn)
 TEST(XErrorReport, OnlyTheProgramsOwnWindowsGoneAreLeftUnsaid)
 {
     tk::Interp interp("taktische-zeit");
-    std::ostringstream said;
-    std::streambuf* standard_error = std::cerr.rdbuf(said.rdbuf());
+    std::string said;
     {
+        CapturedStandardError errors;
         clock_window::WindowSystemErrorReport report(interp);
         Display* own = Tk_Display(Tk_MainWindow(interp.raw()));
         Display* other = XOpenDisplay(nullptr);
@@ -198,9 +198,9 @@ TEST(XErrorReport, OnlyTheProgramsOwnWindowsGoneAreLeftUnsaid)
         XMapWindow(own, foreign);
         XSync(own, False);
         XCloseDisplay(other);
+        said = errors.text();
     }
-    std::cerr.rdbuf(standard_error);
-    EXPECT_EQ(said.str(),
+    EXPECT_EQ(said,
         "taktische-zeit: the X server refused a request: BadWindow (invalid Window parameter) for "
         "request 8 (X_MapWindow)\n");
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <iostream>
+#include <cstdio>
 #include <poll.h>
 #include <tcl.h>
 #include <unistd.h>
@@ -15,7 +15,12 @@ namespace tk {
 
 void Report::operator()(std::string_view message) const noexcept
 {
-    std::cerr << m_program_name << ": " << message << std::endl;
+    // Through C's standard error, not std::cerr: a program that uses no C++ stream never sets
+    // up the C++ library's locales, whose pages would stay resident for the whole run. One line,
+    // written at once: standard error is unbuffered, and printf formats the whole line before
+    // it writes it.
+    int const length = int(std::min<std::size_t>(message.size(), INT_MAX));
+    std::fprintf(stderr, "%s: %.*s\n", m_program_name, length, message.data());
 }
 
 namespace {

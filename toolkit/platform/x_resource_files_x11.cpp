@@ -7,7 +7,6 @@
 #include <X11/Xresource.h>
 #include <cstdlib>
 #include <exception>
-#include <sstream>
 #include <tk.h>
 #include <unistd.h>
 
@@ -58,11 +57,15 @@ static void add_files_named(
     text = text.c_str(); // Xrm counts the terminating zero
     if (text.rfind('@', 0) != 0)
         return;
-    // "@source mask foreground background" names two files, "@file colour" one.
-    std::istringstream words(text.substr(1));
+    // "@source mask foreground background" names two files, "@file colour" one. Split here,
+    // not by a string stream: the program uses no C++ stream (toolkit/report.cpp).
     std::vector<std::string> parts;
-    for (std::string part; words >> part;)
-        parts.push_back(part);
+    std::string_view const blanks = " \t\n\v\f\r";
+    for (std::size_t start = text.find_first_not_of(blanks, 1); start != std::string::npos;) {
+        std::size_t end = text.find_first_of(blanks, start);
+        parts.push_back(text.substr(start, end - start));
+        start = text.find_first_not_of(blanks, end);
+    }
     char const* home = std::getenv("HOME");
     for (std::size_t i = 0; i < parts.size() && i < (parts.size() == 4 ? 2u : 1u); ++i) {
         // Tcl opens "~/name" in the home folder.
