@@ -70,6 +70,41 @@ static char* on_display_opened(ClientData data, Tcl_Interp*, char const*, char c
     return nullptr;
 }
 
+// Tcl_Init gives the interpreter folders to load procedures (tclIndex) and packages from: Tcl's
+// library folder and the one that holds it, and besides folders for other packages, and one
+// named relative to the program's file, which without a name for the file is "lib" in the
+// working folder, whose tclIndex would be run as the first procedure loads. Only Tcl's own two
+// are kept. The message catalogue package msgcat, which Tk's library script asks for, is taken
+// from the folder where Tcl keeps its own modules (Debian: "tcl8" in the library folder;
+// Tcl's own layout: "tcl8/8.5" beside it), so that no module folder is searched for it; where
+// there is none, Tcl searches as it would.
+void Interp::keep_to_tcl_installation()
+{
+    Obj const library = eval({ "info", "library" });
+    Obj const installation = eval({ "file", "dirname", library });
+    eval({ "set", "::auto_path", Obj::list({ library, installation }) });
+    std::string const version(eval({ "info", "tclversion" }).text());
+    std::string const major = version.substr(0, version.find('.'));
+    int const minor = std::stoi(version.substr(version.find('.') + 1));
+    std::vector<Obj> module_folders { eval({ "file", "join", library, "tcl" + major }) };
+    for (int n = minor; n >= 0; --n)
+        module_folders.push_back(
+            eval({ "file", "join", installation, "tcl" + major, major + "." + std::to_string(n) }));
+    for (Obj const& folder : module_folders) {
+        std::vector<Obj> const modules = to_list(
+            eval({ "glob", "-nocomplain", "-types", "f", "-directory", folder, "msgcat-*.tm" }));
+        for (Obj const& module : modules) {
+            std::string name(eval({ "file", "tail", module }).text());
+            std::string const module_version
+                = name.substr(sizeof "msgcat-" - 1, name.size() - sizeof "msgcat-.tm" + 1);
+            eval({ "package", "ifneeded", "msgcat", module_version,
+                Obj::list({ "source", "-encoding", "utf-8", module }) });
+        }
+        if (!modules.empty())
+            return;
+    }
+}
+
 // Tk_Init runs the command tkInit where there is one, and else sources tk.tcl from the library
 // folder that tcl_findLibrary finds.
 void Interp::start_tk_library(std::vector<char const*> const& widget_bindings)
@@ -131,6 +166,7 @@ void Interp::start_tk(char const* class_name, DisplayOpened const& display_opene
         || !Tcl_SetVar2(m_interp, "::tk::doneScalingInitX11", nullptr, "1", TCL_LEAVE_ERR_MSG)
         || Tcl_Init(m_interp) != TCL_OK)
         throw Error(Tcl_GetStringResult(m_interp));
+    keep_to_tcl_installation();
     std::optional<ConnectionDeadline> deadline;
     DisplayOpening opening { *this, display_opened, deadline };
     int const traced = TCL_GLOBAL_ONLY | TCL_TRACE_WRITES;
