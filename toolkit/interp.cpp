@@ -105,18 +105,37 @@ void Interp::keep_to_tcl_installation()
     }
 }
 
+// Tk's library folder: the one Tk named itself where it did (tk_library, from a framework on
+// macOS), or else the folder "tk" and Tk's version beside Tcl's library, where Tcl and Tk are
+// installed together (Debian, and Tcl's and Tk's own layout), when it holds tk.tcl. Only where
+// neither holds is Tcl's search made (tcl_findLibrary, whose procedures are loaded for it),
+// which would look in folders named relative to the program's file besides.
+std::string Interp::tk_library_folder()
+{
+    if (Tcl_Obj* named = Tcl_GetVar2Ex(m_interp, "tk_library", nullptr, TCL_GLOBAL_ONLY);
+        named && Tcl_GetCharLength(named) > 0)
+        return Tcl_GetString(named);
+    Obj const version = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_version", nullptr, TCL_GLOBAL_ONLY));
+    Obj const beside_tcl
+        = eval({ "file", "join", eval({ "file", "dirname", eval({ "info", "library" }) }),
+            "tk" + std::string(version.text()) });
+    if (to_int(eval({ "file", "exists", eval({ "file", "join", beside_tcl, "tk.tcl" }) })))
+        return std::string(beside_tcl.text());
+    Obj const patch_level
+        = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_patchLevel", nullptr, TCL_GLOBAL_ONLY));
+    // Sets tk_library, sourcing there a file that depends on no other and only names things
+    // (the themed widgets' cursors, on 8.6 and 9.0).
+    eval({ "tcl_findLibrary", "tk", version, patch_level, "ttk/cursors.tcl", "TK_LIBRARY",
+        "tk_library" });
+    return std::string(eval({ "set", "::tk_library" }).text());
+}
+
 // Tk_Init runs the command tkInit where there is one, and else sources tk.tcl from the library
 // folder that tcl_findLibrary finds.
 void Interp::start_tk_library(std::vector<char const*> const& widget_bindings)
 {
-    Obj const version = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_version", nullptr, TCL_GLOBAL_ONLY));
-    Obj const patch_level
-        = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_patchLevel", nullptr, TCL_GLOBAL_ONLY));
-    // Finds the folder as Tk would and sets tk_library, sourcing there a file that depends on
-    // no other and only names things (the themed widgets' cursors, on 8.6 and 9.0).
-    eval({ "tcl_findLibrary", "tk", version, patch_level, "ttk/cursors.tcl", "TK_LIBRARY",
-        "tk_library" });
-    std::string const library(eval({ "set", "::tk_library" }).text());
+    std::string const library = tk_library_folder();
+    eval({ "set", "::tk_library", library });
     std::optional<Obj> working_folder;
     try {
         working_folder = eval({ "pwd" });
