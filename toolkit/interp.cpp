@@ -150,6 +150,12 @@ void Interp::start_tk_library(std::vector<char const*> const& widget_bindings)
     eval({ "set", "::tk_library", "" });
     eval({ "namespace", "eval", "::ttk", Obj::list({ "variable", "library", "" }) });
     eval({ "cd", library });
+    // Nor has it folders to load procedures from: what it imports, msgcat's commands, is there
+    // already, and each import would have Tcl read the index of its procedures (tclIndex) for
+    // the folders of that moment, which it reads again for Tk's below when the first procedure
+    // is loaded.
+    Obj const procedure_folders = eval({ "set", "::auto_path" });
+    eval({ "set", "::auto_path", "" });
     try {
         eval({ "source", "-encoding", "utf-8", library + "/tk.tcl" });
     } catch (Error const&) {
@@ -160,6 +166,7 @@ void Interp::start_tk_library(std::vector<char const*> const& widget_bindings)
     eval({ "set", "::tk_library", library });
     eval({ "set", "::ttk::library", library + "/ttk" });
     // Where the procedures of Tk's library are found on first use (tclIndex).
+    eval({ "set", "::auto_path", procedure_folders });
     eval({ "lappend", "::auto_path", library, library + "/ttk" });
     // The named fonts (TkDefaultFont, ...) that Tk's widgets take by default, which the themed
     // widgets' library makes (on 9.0 with Tk's scaling, found through tclIndex).
