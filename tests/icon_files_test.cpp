@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(IconTheme, Installed,
         IconFile { "share/icons/hicolor/512x512/apps/taktische-zeit.png", 512 }),
     size_name);
 INSTANTIATE_TEST_SUITE_P(WindowIcon, Installed,
-    testing::Values(IconFile { "share/taktische-zeit/tolvi.png", 256 }), size_name);
+    testing::Values(IconFile { "share/taktische-zeit/tolvi.png", WINDOW_ICON_SIZE }), size_name);
 
 TEST(InstalledDrawing, IsTheIconsOneSource)
 {

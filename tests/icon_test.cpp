@@ -351,7 +351,8 @@ TEST_F(Icon, UnderALimitOnMemoryAnIconThatCannotBeHadIsRefusedAndTheClockRuns)
         { "2048x2047", [](fs::path const& p) { write_png_of(p, 2048 * 2047); },
             "not enough free memory for the image in \"…\" (2048x2047 pixels)" },
         { "15 MiB", [](fs::path const& p) { write(p, good_png_with_comment(15 << 20)); },
-            "not enough free memory for the image in \"…\" (256x256 pixels)" },
+            "not enough free memory for the image in \"…\" (" + std::to_string(WINDOW_ICON_SIZE)
+                + "x" + std::to_string(WINDOW_ICON_SIZE) + " pixels)" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);

@@ -70,18 +70,72 @@ static char* on_display_opened(ClientData data, Tcl_Interp*, char const*, char c
     return nullptr;
 }
 
+// Tcl_Init gives the interpreter folders to load procedures (tclIndex) and packages from: Tcl's
+// library folder and the one that holds it, and besides folders for other packages, and one
+// named relative to the program's file, which without a name for the file is "lib" in the
+// working folder, whose tclIndex would be run as the first procedure loads. Only Tcl's own two
+// are kept. The message catalogue package msgcat, which Tk's library script asks for, is taken
+// from the folder where Tcl keeps its own modules (Debian: "tcl8" in the library folder;
+// Tcl's own layout: "tcl8/8.5" beside it), so that no module folder is searched for it; where
+// there is none, Tcl searches as it would.
+void Interp::keep_to_tcl_installation()
+{
+    Obj const library = eval({ "info", "library" });
+    Obj const installation = eval({ "file", "dirname", library });
+    eval({ "set", "::auto_path", Obj::list({ library, installation }) });
+    std::string const version(eval({ "info", "tclversion" }).text());
+    std::string const major = version.substr(0, version.find('.'));
+    int const minor = std::stoi(version.substr(version.find('.') + 1));
+    std::vector<Obj> module_folders { eval({ "file", "join", library, "tcl" + major }) };
+    for (int n = minor; n >= 0; --n)
+        module_folders.push_back(
+            eval({ "file", "join", installation, "tcl" + major, major + "." + std::to_string(n) }));
+    for (Obj const& folder : module_folders) {
+        std::vector<Obj> const modules = to_list(
+            eval({ "glob", "-nocomplain", "-types", "f", "-directory", folder, "msgcat-*.tm" }));
+        for (Obj const& module : modules) {
+            std::string name(eval({ "file", "tail", module }).text());
+            std::string const module_version
+                = name.substr(sizeof "msgcat-" - 1, name.size() - sizeof "msgcat-.tm" + 1);
+            eval({ "package", "ifneeded", "msgcat", module_version,
+                Obj::list({ "source", "-encoding", "utf-8", module }) });
+        }
+        if (!modules.empty())
+            return;
+    }
+}
+
+// Tk's library folder: the one Tk named itself where it did (tk_library, from a framework on
+// macOS), or else the folder "tk" and Tk's version beside Tcl's library, where Tcl and Tk are
+// installed together (Debian, and Tcl's and Tk's own layout), when it holds tk.tcl. Only where
+// neither holds is Tcl's search made (tcl_findLibrary, whose procedures are loaded for it),
+// which would look in folders named relative to the program's file besides.
+std::string Interp::tk_library_folder()
+{
+    if (Tcl_Obj* named = Tcl_GetVar2Ex(m_interp, "tk_library", nullptr, TCL_GLOBAL_ONLY);
+        named && Tcl_GetCharLength(named) > 0)
+        return Tcl_GetString(named);
+    Obj const version = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_version", nullptr, TCL_GLOBAL_ONLY));
+    Obj const beside_tcl
+        = eval({ "file", "join", eval({ "file", "dirname", eval({ "info", "library" }) }),
+            "tk" + std::string(version.text()) });
+    if (to_int(eval({ "file", "exists", eval({ "file", "join", beside_tcl, "tk.tcl" }) })))
+        return std::string(beside_tcl.text());
+    Obj const patch_level
+        = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_patchLevel", nullptr, TCL_GLOBAL_ONLY));
+    // Sets tk_library, sourcing there a file that depends on no other and only names things
+    // (the themed widgets' cursors, on 8.6 and 9.0).
+    eval({ "tcl_findLibrary", "tk", version, patch_level, "ttk/cursors.tcl", "TK_LIBRARY",
+        "tk_library" });
+    return std::string(eval({ "set", "::tk_library" }).text());
+}
+
 // Tk_Init runs the command tkInit where there is one, and else sources tk.tcl from the library
 // folder that tcl_findLibrary finds.
 void Interp::start_tk_library(std::vector<char const*> const& widget_bindings)
 {
-    Obj const version = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_version", nullptr, TCL_GLOBAL_ONLY));
-    Obj const patch_level
-        = Obj::share(Tcl_GetVar2Ex(m_interp, "tk_patchLevel", nullptr, TCL_GLOBAL_ONLY));
-    // Finds the folder as Tk would and sets tk_library, sourcing there a file that depends on
-    // no other and only names things (the themed widgets' cursors, on 8.6 and 9.0).
-    eval({ "tcl_findLibrary", "tk", version, patch_level, "ttk/cursors.tcl", "TK_LIBRARY",
-        "tk_library" });
-    std::string const library(eval({ "set", "::tk_library" }).text());
+    std::string const library = tk_library_folder();
+    eval({ "set", "::tk_library", library });
     std::optional<Obj> working_folder;
     try {
         working_folder = eval({ "pwd" });
@@ -96,6 +150,12 @@ void Interp::start_tk_library(std::vector<char const*> const& widget_bindings)
     eval({ "set", "::tk_library", "" });
     eval({ "namespace", "eval", "::ttk", Obj::list({ "variable", "library", "" }) });
     eval({ "cd", library });
+    // Nor has it folders to load procedures from: what it imports, msgcat's commands, is there
+    // already, and each import would have Tcl read the index of its procedures (tclIndex) for
+    // the folders of that moment, which it reads again for Tk's below when the first procedure
+    // is loaded.
+    Obj const procedure_folders = eval({ "set", "::auto_path" });
+    eval({ "set", "::auto_path", "" });
     try {
         eval({ "source", "-encoding", "utf-8", library + "/tk.tcl" });
     } catch (Error const&) {
@@ -106,6 +166,7 @@ void Interp::start_tk_library(std::vector<char const*> const& widget_bindings)
     eval({ "set", "::tk_library", library });
     eval({ "set", "::ttk::library", library + "/ttk" });
     // Where the procedures of Tk's library are found on first use (tclIndex).
+    eval({ "set", "::auto_path", procedure_folders });
     eval({ "lappend", "::auto_path", library, library + "/ttk" });
     // The named fonts (TkDefaultFont, ...) that Tk's widgets take by default, which the themed
     // widgets' library makes (on 9.0 with Tk's scaling, found through tclIndex).
@@ -131,6 +192,7 @@ void Interp::start_tk(char const* class_name, DisplayOpened const& display_opene
         || !Tcl_SetVar2(m_interp, "::tk::doneScalingInitX11", nullptr, "1", TCL_LEAVE_ERR_MSG)
         || Tcl_Init(m_interp) != TCL_OK)
         throw Error(Tcl_GetStringResult(m_interp));
+    keep_to_tcl_installation();
     std::optional<ConnectionDeadline> deadline;
     DisplayOpening opening { *this, display_opened, deadline };
     int const traced = TCL_GLOBAL_ONLY | TCL_TRACE_WRITES;

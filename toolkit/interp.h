@@ -91,6 +91,8 @@ public:
 private:
     void start_tk(char const* class_name, DisplayOpened const& display_opened,
         std::optional<std::vector<char const*>> const& widget_bindings);
+    void keep_to_tcl_installation();
+    std::string tk_library_folder();
     void start_tk_library(std::vector<char const*> const& widget_bindings);
     [[noreturn]] void throw_result();
 
