@@ -50,20 +50,12 @@ static bool has_fixed_advance(XftFont const* font)
     return spacing >= FC_MONO && !vertical && !transformed;
 }
 
-// The face that Tk draws {family size} in, or null when Xft opens none.
+// A font of the face that Tk draws {family size} in, or null when Xft opens none.
 static XftFont* open_first_face(Tk_Window window, std::string const& family, int size)
 {
     if (size <= 0)
         return nullptr; // Tk takes a size below zero in pixels
-    Display* display = Tk_Display(window);
-    FcPattern* face = kept_faces().face(display, Tk_ScreenNumber(window), family, size);
-    if (!face)
-        return nullptr;
-    // On success the font owns the pattern.
-    XftFont* font = XftFontOpenPattern(display, face);
-    if (!font)
-        FcPatternDestroy(face);
-    return font;
+    return kept_faces().open(Tk_Display(window), Tk_ScreenNumber(window), family, size);
 }
 
 MeasuringFont::MeasuringFont(Interp& interp, std::string const& family, int size)
@@ -91,19 +83,22 @@ int MeasuringFont::measure(std::string_view text) const
 {
     if (!m_face->font)
         return m_face->fallback().measure(text);
+    // Where every glyph advances alike, the characters are only counted.
     std::vector<FcChar32> characters;
+    int count = 0;
     auto const* bytes = reinterpret_cast<FcChar8 const*>(text.data());
-    for (int left = static_cast<int>(text.size()); left > 0;) {
+    for (int left = static_cast<int>(text.size()); left > 0; ++count) {
         FcChar32 character;
         int length = FcUtf8ToUcs4(bytes, &character, left);
         if (length <= 0 || !XftCharExists(m_face->display, m_face->font, character))
             return m_face->fallback().measure(text);
-        characters.push_back(character);
+        if (!m_face->fixed_advance)
+            characters.push_back(character);
         bytes += length;
         left -= length;
     }
     if (m_face->fixed_advance)
-        return static_cast<int>(characters.size()) * m_face->font->max_advance_width;
+        return count * m_face->font->max_advance_width;
     XGlyphInfo extents {};
     XftTextExtents32(m_face->display, m_face->font, characters.data(),
         static_cast<int>(characters.size()), &extents);
@@ -125,9 +120,11 @@ bool font_files_changed()
 // Xft opens a font file once for all fonts of its face (XftFtFile, found by the file's name),
 // reads it through FreeType's mapping of it, and lets go of it when the last font of the face
 // goes, the fonts closed of late that it keeps among them. Tk 8.6 and 9.0 close their Xft fonts
-// with the Tk font, when nothing shows it any more.
+// with the Tk font, when nothing shows it any more. The kept faces hold the files through the
+// descriptions of their fonts: they are forgotten first.
 void open_font_files_anew(Interp& interp, std::function<void()> const& let_go)
 {
+    kept_faces().forget_display(Tk_Display(Tk_MainWindow(interp.raw())));
     std::optional<double> density = font_density(interp);
     if (density)
         give_font_library(interp, *density, false);
