@@ -38,23 +38,11 @@ struct MeasuringFont::Face {
     }
 };
 
-static bool has_fixed_advance(XftFont const* font)
-{
-    int spacing = FC_PROPORTIONAL;
-    FcBool vertical = FcFalse;
-    FcMatrix* matrix = nullptr;
-    FcPatternGetInteger(font->pattern, FC_SPACING, 0, &spacing);
-    FcPatternGetBool(font->pattern, FC_VERTICAL_LAYOUT, 0, &vertical);
-    bool transformed = FcPatternGetMatrix(font->pattern, FC_MATRIX, 0, &matrix) == FcResultMatch
-        && !(matrix->xx == 1 && matrix->xy == 0 && matrix->yx == 0 && matrix->yy == 1);
-    return spacing >= FC_MONO && !vertical && !transformed;
-}
-
-// A font of the face that Tk draws {family size} in, or null when Xft opens none.
-static XftFont* open_first_face(Tk_Window window, std::string const& family, int size)
+// A font of the face that Tk draws {family size} in, or none when Xft opens none.
+static KeptFaces::OpenedFont open_first_face(Tk_Window window, std::string const& family, int size)
 {
     if (size <= 0)
-        return nullptr; // Tk takes a size below zero in pixels
+        return { nullptr, false }; // Tk takes a size below zero in pixels
     return kept_faces().open(Tk_Display(window), Tk_ScreenNumber(window), family, size);
 }
 
@@ -62,10 +50,10 @@ MeasuringFont::MeasuringFont(Interp& interp, std::string const& family, int size
 {
     Tk_Window window = Tk_MainWindow(interp.raw());
     TK_API_CHECK(window, "a font is made while the interpreter has its main window");
-    XftFont* font = open_first_face(window, family, size);
+    auto [font, fixed_advance] = open_first_face(window, family, size);
     try {
-        m_face.reset(new Face { interp, family, size, Tk_Display(window), font,
-            font && has_fixed_advance(font), std::nullopt });
+        m_face.reset(new Face {
+            interp, family, size, Tk_Display(window), font, fixed_advance, std::nullopt });
     } catch (...) {
         if (font)
             XftFontClose(Tk_Display(window), font);

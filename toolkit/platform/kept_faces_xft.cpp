@@ -14,7 +14,20 @@ KeptFaces::~KeptFaces()
     forget();
 }
 
-XftFont* KeptFaces::open(Display* display, int screen, std::string const& family, int size)
+static bool has_fixed_advance(FcPattern* face)
+{
+    int spacing = FC_PROPORTIONAL;
+    FcBool vertical = FcFalse;
+    FcMatrix* matrix = nullptr;
+    FcPatternGetInteger(face, FC_SPACING, 0, &spacing);
+    FcPatternGetBool(face, FC_VERTICAL_LAYOUT, 0, &vertical);
+    bool transformed = FcPatternGetMatrix(face, FC_MATRIX, 0, &matrix) == FcResultMatch
+        && !(matrix->xx == 1 && matrix->xy == 0 && matrix->yx == 0 && matrix->yy == 1);
+    return spacing >= FC_MONO && !vertical && !transformed;
+}
+
+KeptFaces::OpenedFont KeptFaces::open(
+    Display* display, int screen, std::string const& family, int size)
 {
     TK_API_CHECK(display, "a face is found for an open display");
     follow_the_configuration();
@@ -30,7 +43,7 @@ XftFont* KeptFaces::open(Display* display, int screen, std::string const& family
         Description description { display, screen, family, size };
         FcPattern* face = match(description);
         if (!face)
-            return nullptr;
+            return { nullptr, false };
         try {
             watch_file_of(face);
         } catch (...) {
@@ -39,20 +52,21 @@ XftFont* KeptFaces::open(Display* display, int screen, std::string const& family
         }
         // Null where the face names no file Xft can open, or on a failed allocation, which
         // the next font of the face tries again.
-        keep(std::move(description), { face, XftFontInfoCreate(display, face) });
+        keep(std::move(description),
+            { face, XftFontInfoCreate(display, face), has_fixed_advance(face) });
     }
     Kept& front = m_faces.front().second;
     if (!front.font_info)
         front.font_info = XftFontInfoCreate(display, front.face);
     if (!front.font_info)
-        return nullptr;
+        return { nullptr, false };
     // The font takes the reference, also when it is one Xft has open already; where Xft opens
     // none, it is given back.
     FcPatternReference(front.face);
     XftFont* font = XftFontOpenInfo(display, front.face, front.font_info);
     if (!font)
         FcPatternDestroy(front.face);
-    return font;
+    return { font, font && front.fixed_advance };
 }
 
 void KeptFaces::forget_display(Display* display)

@@ -35,12 +35,20 @@ public:
     KeptFaces& operator=(KeptFaces const&) = delete;
     ~KeptFaces();
 
+    // A font opened from a kept face, and whether every glyph of the face advances by the same
+    // width (a monospaced face, neither vertical nor transformed): then a text's width needs
+    // no glyph rendered and sent to the X server, as Xft does to learn an advance.
+    struct OpenedFont {
+        XftFont* font;
+        bool fixed_advance;
+    };
+
     // A font of the face, opened through Xft from what is kept of it (Xft gives a font of the
-    // same face and options that is open or was closed of late, else opens it), or null when
-    // fontconfig has no face or Xft opens none. `display` is open. The caller closes it
+    // same face and options that is open or was closed of late, else opens it), or a null font
+    // when fontconfig has no face or Xft opens none. `display` is open. The caller closes it
     // (XftFontClose). Throws std::bad_alloc; then it keeps what it kept before, and no font is
     // left open.
-    XftFont* open(Display* display, int screen, std::string const& family, int size);
+    OpenedFont open(Display* display, int screen, std::string const& family, int size);
 
     // Forgets every face found for `display`, whose Xft defaults changed or which closes, and
     // lets go of the font files that only they held.
@@ -64,6 +72,7 @@ private:
     struct Kept {
         FcPattern* face;
         XftFontInfo* font_info;
+        bool fixed_advance;
     };
 
     FcPattern* match(Description const& description) const;
