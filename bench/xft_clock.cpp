@@ -7,8 +7,11 @@
 //
 // With --prove-size it keeps the clock's rule that each refresh proves its size: it holds the
 // font it draws in, as Tk holds the clock's, and every second opens the size above and closes
-// it again (growing while that fits), so that it makes the fonts the clock makes. Without, it
-// fits only when the window's size changes, and a second with no new text draws nothing.
+// it again (growing while that fits), so that it makes the fonts the clock makes. It opens each
+// size from the face fontconfig and Xft matched for it the first time, kept with Xft's
+// description of its font, as the clock's kept faces do (toolkit/platform/kept_faces_xft.h).
+// Without, it fits only when the window's size changes, and a second with no new text draws
+// nothing.
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <poll.h>
 #include <string>
 
@@ -54,9 +58,21 @@ int main(int argc, char** argv)
     XftColor lime;
     XftColorAllocName(display, visual, colormap, "lime", &lime);
 
+    // The face of each size and Xft's description of its font, found once.
+    std::map<int, std::pair<FcPattern*, XftFontInfo*>> faces;
     auto open = [&](int size) {
-        return XftFontOpen(display, screen, XFT_FAMILY, XftTypeString, "Courier", XFT_SIZE,
-            XftTypeDouble, double(size), nullptr);
+        auto kept = faces.find(size);
+        if (kept == faces.end()) {
+            FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, "Courier",
+                FC_SIZE, FcTypeDouble, double(size), nullptr);
+            FcResult result;
+            FcPattern* face = XftFontMatch(display, screen, pattern, &result);
+            FcPatternDestroy(pattern);
+            kept = faces.emplace(size, std::pair(face, XftFontInfoCreate(display, face))).first;
+        }
+        auto [face, info] = kept->second;
+        FcPatternReference(face);
+        return XftFontOpenInfo(display, face, info);
     };
     int width = 600, height = 200;
     auto fits = [&](XftFont* font, std::string const& line) {

@@ -5,12 +5,14 @@
 #include "clock_window/pixels_per_point.h"
 #include "toolkit/canvas.h"
 #include "toolkit/font.h"
+#include "toolkit/window_size.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace clock_window {
 
@@ -24,43 +26,63 @@ namespace {
                                                                             : quotient;
     }
 
-    // The fonts one drawing measures in, all freed when it ends: the shown size in the Tk font the
-    // items share already, every other size in a font made only to measure.
+    // The fonts one drawing measures in: the size the items show in the font the face holds
+    // for it, every other size in a trial font of its own, freed when the drawing ends unless
+    // the face takes it to hold for the size it shows from then on.
     class DrawingFonts {
     public:
-        DrawingFonts(tk::Interp& interp, std::optional<int> shown_size)
+        DrawingFonts(tk::Interp& interp, std::optional<int> shown_size, tk::MeasuringFont* shown)
             : m_interp(interp)
-            , m_shown_size(shown_size)
-        { }
+        {
+            // A steady drawing measures two sizes: the one shown and the one above.
+            m_fonts.reserve(2);
+            if (shown_size && shown)
+                m_fonts.push_back({ *shown_size, shown, nullptr, std::nullopt });
+        }
 
         // The extent of `line` at `size`, measured once in a drawing: the size search and the
         // centring ask for the size it finds again.
         TextExtent line_at(int size, std::string_view line)
         {
-            if (m_line && m_line->first == size)
-                return m_line->second;
-            m_line.emplace(size, at(size, line));
-            return m_line->second;
+            Measured& measured = font_at(size);
+            if (!measured.line)
+                measured.line = { measured.font->measure(line), measured.font->linespace() };
+            return *measured.line;
         }
 
-        TextExtent at(int size, std::string_view text)
+        int width_at(int size, std::string_view text) { return font_at(size).font->measure(text); }
+
+        // The trial font of `size`, which a measurement of this drawing opened, for the face to
+        // hold; null for the size the face holds already.
+        std::unique_ptr<tk::MeasuringFont> take(int size)
         {
-            if (size == m_shown_size) {
-                if (!m_shown_font)
-                    m_shown_font.emplace(m_interp, tk::Obj::list({ look::font_family, size }));
-                return { m_shown_font->measure(text), m_shown_font->linespace() };
-            }
-            auto& font
-                = m_trial_fonts.try_emplace(size, m_interp, look::font_family, size).first->second;
-            return { font.measure(text), font.linespace() };
+            auto trial = std::find_if(m_fonts.begin(), m_fonts.end(),
+                [&](Measured const& font) { return font.size == size && font.trial; });
+            return trial == m_fonts.end() ? nullptr : std::move(trial->trial);
         }
 
     private:
+        struct Measured {
+            int size;
+            tk::MeasuringFont* font;
+            // The trial font of the size, where this drawing opened it.
+            std::unique_ptr<tk::MeasuringFont> trial;
+            std::optional<TextExtent> line;
+        };
+
+        Measured& font_at(int size)
+        {
+            auto measured = std::find_if(m_fonts.begin(), m_fonts.end(),
+                [&](Measured const& font) { return font.size == size; });
+            if (measured != m_fonts.end())
+                return *measured;
+            auto trial = std::make_unique<tk::MeasuringFont>(m_interp, look::font_family, size);
+            tk::MeasuringFont* font = trial.get();
+            return m_fonts.emplace_back(Measured { size, font, std::move(trial), std::nullopt });
+        }
+
         tk::Interp& m_interp;
-        std::optional<int> m_shown_size;
-        std::optional<tk::Font> m_shown_font;
-        std::map<int, tk::MeasuringFont> m_trial_fonts;
-        std::optional<std::pair<int, TextExtent>> m_line;
+        std::vector<Measured> m_fonts;
     };
 
 }
@@ -75,11 +97,15 @@ void ClockFace::draw(tactical_time::Segments const& segments)
 {
     // Before anything is measured or drawn in the font: what FreeType would read of a file cut
     // short faults, and a file written over holds other tables than it read.
-    if (shown_size && tk::font_files_changed())
+    if (shown_font && tk::font_files_changed())
         open_font_anew();
-    int w = interp.eval_int({ "winfo", "width", canvas });
-    int h = interp.eval_int({ "winfo", "height", canvas });
-    DrawingFonts fonts(interp, shown_size);
+    auto [w, h] = tk::window_size(interp, canvas);
+    if (!let_go_of_fonts)
+        let_go_of_fonts.emplace(interp, canvas, [this] { shown_font.reset(); });
+    std::optional<int> shown_size;
+    if (shown_font)
+        shown_size = shown_font->size;
+    DrawingFonts fonts(interp, shown_size, shown_font ? shown_font->measuring.get() : nullptr);
     double pixels_per_point = font_pixels_per_point(interp);
     int first_guess = shown_size
         ? *shown_size
@@ -88,8 +114,12 @@ void ClockFace::draw(tactical_time::Segments const& segments)
         { look::base_size, largest_font_size(look::base_size, h, pixels_per_point), first_guess },
         { w, h }, [&](int trial_size) { return fonts.line_at(trial_size, segments.full_text); });
     TextExtent line = fonts.line_at(size, segments.full_text);
-    Pen pen { floor_div(w - line.width, 2), floor_div(h, 2),
-        tk::Obj::list({ look::font_family, size }), size != shown_size, std::nullopt, false };
+    bool new_font = size != shown_size;
+    // The description of the items' font, made for a new size only.
+    tk::Obj const description
+        = new_font ? tk::Obj::list({ look::font_family, size }) : shown_font->description;
+    Pen pen { floor_div(w - line.width, 2), floor_div(h, 2), description, new_font, std::nullopt,
+        false };
 
     Piece const pieces[] = {
         { id_tag, shown[0], segments.tag, look::piece_colours[0] },
@@ -99,13 +129,15 @@ void ClockFace::draw(tactical_time::Segments const& segments)
         { id_year, shown[4], segments.year_str, look::piece_colours[4] },
     };
     for (Piece const& piece : pieces) {
-        int width = fonts.at(size, piece.text).width;
+        int width = fonts.width_at(size, piece.text);
         piece.id_ref = draw_or_update(pen, piece, width);
         pen.x += width;
     }
-    if (pen.new_font && !other_font_reported)
-        report_other_font(size);
-    shown_size = size;
+    if (pen.new_font) {
+        if (!other_font_reported)
+            report_other_font(size);
+        shown_font.emplace(ShownFont { size, description, fonts.take(size) });
+    }
     shown_y = pen.y;
     shown_linespace = line.linespace;
     if (pen.changed)
@@ -117,10 +149,8 @@ void ClockFace::draw(tactical_time::Segments const& segments)
     // draws into, and kept between), which Tk does not promise:
     // ClockStep.TheServerKeepsNoPixmapOfARedisplay asks the X server, on both.
     if (!let_go_of_redisplay)
-        let_go_of_redisplay.emplace(interp, canvas, [this] {
-            tk::Font(interp, tk::Obj::list({ look::font_family, *shown_size }))
-                .let_go_of_last_drawing();
-        });
+        let_go_of_redisplay.emplace(interp, canvas,
+            [this] { tk::Font(interp, shown_font->description).let_go_of_last_drawing(); });
     if (pen.new_font || pen.changed || pen.moved)
         let_go_of_redisplay->schedule();
     if (pen.new_font || pen.moved)
@@ -145,7 +175,7 @@ void ClockFace::repaint_band(int from, int to)
 // The same pixels are drawn again.
 void ClockFace::warm_band()
 {
-    if (!shown_size)
+    if (!shown_font)
         return;
     repaint_band(shown[1].x, shown[1].x + shown[1].width);
     if (let_go_of_redisplay)
@@ -160,13 +190,14 @@ void ClockFace::warm_band()
 void ClockFace::open_font_anew()
 {
     tk::Obj const stand_in = tk::Obj::list({ look::version_font.family, look::version_font.size });
+    // The face's measuring font holds the file too.
+    shown_font.reset();
     tk::open_font_files_anew(interp, [&] {
         for (auto const* id : { &id_tag, &id_stdmin, &id_monat, &id_zone, &id_year }) {
             if (*id)
                 interp.eval({ canvas, "itemconfigure", **id, "-font", stand_in });
         }
     });
-    shown_size.reset();
     other_font_reported = false;
 }
 

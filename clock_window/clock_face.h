@@ -2,9 +2,12 @@
 
 #include "tactical_time/tactical_time.h"
 #include "toolkit/canvas.h"
+#include "toolkit/font.h"
 #include "toolkit/interp.h"
+#include "toolkit/when_destroyed.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,11 +38,19 @@ private:
         std::string const& text;
         char const* color;
     };
+    // The font the items show once they all have it: its size, its description, and the font
+    // the drawings measure in at that size (opened by the drawing that first showed it: the
+    // face that the items are drawn in).
+    struct ShownFont {
+        int size;
+        tk::Obj description;
+        std::unique_ptr<tk::MeasuringFont> measuring;
+    };
     // Where the drawing under way puts the next item, and in which font.
     struct Pen {
         int x;
         int y;
-        tk::Obj final_font;
+        tk::Obj const& final_font;
         bool new_font;
         // The stretch of the line whose text changed, from left to right.
         std::optional<std::pair<int, int>> changed;
@@ -68,8 +79,11 @@ private:
     tk::IdleCall warm_next_minutes_band;
     std::optional<int> id_tag, id_stdmin, id_monat, id_zone, id_year;
     std::array<Shown, 5> shown;
-    // The font size of the items once they all have it, and the line's height on the canvas.
-    std::optional<int> shown_size;
+    std::optional<ShownFont> shown_font;
+    // From the first drawing on: the measuring font lets go of the toolkit's font it may hold
+    // (where it measures in Tk's own) before Tk frees the fonts with the main window.
+    std::optional<tk::WhenDestroyed> let_go_of_fonts;
+    // The line's place and height on the canvas.
     int shown_y { 0 };
     int shown_linespace { 0 };
     // Whether it was said that the toolkit draws the face in a font other than the one asked for.

@@ -1,7 +1,6 @@
 #include "tactical_time/tactical_time.h"
 
 #include <cctype>
-#include <cstdio>
 #include <ctime>
 
 namespace tactical_time {
@@ -24,11 +23,10 @@ WallClockReading read_wall_clock()
     return { sys_seconds(seconds(now.tv_sec)), nanoseconds(now.tv_nsec) };
 }
 
-static std::string two_digits(long long number)
+// `number` from 0 to 99 in two digits.
+static std::string two_digits(unsigned number)
 {
-    char text[24];
-    std::snprintf(text, sizeof text, "%02lld", number);
-    return text;
+    return { static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10) };
 }
 
 // The abbreviated name of `month` as strftime's "%b" gives it in the process's locale. The
@@ -55,10 +53,11 @@ Segments segments_at(sys_seconds instant, std::string_view zone_letter, hours of
 
     Segments segments;
     segments.tag = two_digits(unsigned(date.day()));
-    segments.std_min = two_digits(time.hours().count()) + two_digits(time.minutes().count());
+    segments.std_min = two_digits(static_cast<unsigned>(time.hours().count()))
+        + two_digits(static_cast<unsigned>(time.minutes().count()));
     segments.month_str = monat;
     segments.zone_str = std::string(zone_letter);
-    segments.year_str = two_digits((int(date.year()) % 100 + 100) % 100);
+    segments.year_str = two_digits(static_cast<unsigned>((int(date.year()) % 100 + 100) % 100));
     segments.full_text = segments.tag + segments.std_min + segments.month_str + segments.zone_str
         + segments.year_str;
     return segments;

@@ -2,11 +2,43 @@
 
 #include <algorithm>
 #include <dlfcn.h>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <tk.h>
 
 using namespace std::chrono;
+
+namespace {
+
+using NameToWindow = Tk_Window (*)(Tcl_Interp*, char const*, Tk_Window);
+
+NameToWindow tks_name_to_window()
+{
+    static auto const real = reinterpret_cast<NameToWindow>(dlsym(RTLD_NEXT, "Tk_NameToWindow"));
+    return real;
+}
+
+// Where the lookups of the canvas are counted, while a fixture counts its redraws.
+struct RedrawCount {
+    std::string const& canvas;
+    int& redraws;
+    steady_clock::time_point& last_redraw;
+};
+std::optional<RedrawCount> redraw_count;
+
+}
+
+// Stands in for Tk's own, for the calls of the program and, where the test's executable exports
+// its symbols, of Tk itself.
+extern "C" Tk_Window Tk_NameToWindow(Tcl_Interp* interp, char const* path, Tk_Window window)
+{
+    if (redraw_count && path && redraw_count->canvas == path) {
+        ++redraw_count->redraws;
+        redraw_count->last_redraw = steady_clock::now();
+    }
+    return tks_name_to_window()(interp, path, window);
+}
 
 ClockFixture::ClockFixture()
     : ClockFixture(WallClockStarted {})
@@ -37,8 +69,8 @@ ClockFixture::ClockFixture(WallClockStarted)
 
 ClockFixture::~ClockFixture()
 {
-    if (m_redraw_counter)
-        eval({ "trace", "remove", "execution", "winfo", "enter", m_redraw_counter->name() });
+    if (m_counting_redraws)
+        redraw_count.reset();
 }
 
 bool ClockFixture::pump_until(std::function<bool()> const& done, milliseconds timeout)
@@ -70,8 +102,9 @@ void ClockFixture::settle()
 void ClockFixture::resize(int width, int height)
 {
     eval({ "wm", "geometry", ".", std::to_string(width) + "x" + std::to_string(height) });
-    // Asked of Tk's C API, not through "winfo", which the redraw counter watches.
-    Tk_Window window = Tk_NameToWindow(interp.raw(), canvas.c_str(), Tk_MainWindow(interp.raw()));
+    // Looked up past the redraw counter.
+    Tk_Window window
+        = tks_name_to_window()(interp.raw(), canvas.c_str(), Tk_MainWindow(interp.raw()));
     pump_until([&] { return Tk_Width(window) == width && Tk_Height(window) == height; });
     settle();
 }
@@ -129,19 +162,10 @@ int ClockFixture::shown_font_size()
 
 void ClockFixture::count_redraws()
 {
-    if (m_redraw_counter)
+    if (m_counting_redraws)
         return;
-    m_redraw_counter = std::make_unique<tk::Command>(
-        interp, "test_count_redraw", [this](std::span<Tcl_Obj* const> words) {
-            // Called with the traced command's words and the operation.
-            auto command = interp.to_list(tk::Obj::share(words[0]));
-            if (command.size() == 3 && command[1].text() == "width"
-                && command[2].text() == canvas) {
-                ++redraws;
-                last_redraw = steady_clock::now();
-            }
-        });
-    eval({ "trace", "add", "execution", "winfo", "enter", m_redraw_counter->name() });
+    redraw_count.emplace(RedrawCount { canvas, redraws, last_redraw });
+    m_counting_redraws = true;
 }
 
 bool ClockFixture::refreshes_by_itself()

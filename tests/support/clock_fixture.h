@@ -45,8 +45,8 @@ protected:
     int shown_font_size();
 
     // Counts the face's redraws from now on, in `redraws`, with the time of the last: each
-    // redraw asks once for the canvas's width ("winfo width"), which the test must then not
-    // ask for itself.
+    // redraw looks the canvas up by its path once (Tk_NameToWindow, which this fixture stands
+    // in for), as the test must then not do itself ("winfo ... .canvas", window_id).
     void count_redraws();
     // Whether the face is redrawn by itself within the next 1.5 s, as it is when a refresh is
     // pending: one comes at most a second after the one before. Counts redraws from now on,
@@ -72,5 +72,5 @@ private:
     static WallClockStarted start_wall_clock_at(std::chrono::sys_seconds start);
     explicit ClockFixture(WallClockStarted);
 
-    std::unique_ptr<tk::Command> m_redraw_counter;
+    bool m_counting_redraws = false;
 };

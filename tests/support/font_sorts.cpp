@@ -125,12 +125,32 @@ extern "C" void FcPatternDestroy(FcPattern* pattern)
     real(pattern);
 }
 
+namespace {
+
+// Whether XftFontOpenPattern is under way, which opens its font through XftFontOpenInfo: one
+// font is counted once.
+thread_local bool opening_pattern = false;
+
+}
+
 extern "C" XftFont* XftFontOpenPattern(Display* display, FcPattern* pattern)
 {
     using Open = XftFont* (*)(Display*, FcPattern*);
     static auto const real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "XftFontOpenPattern"));
+    opening_pattern = true;
     XftFont* font = real(display, pattern);
+    opening_pattern = false;
     if (font)
+        ++opened;
+    return font;
+}
+
+extern "C" XftFont* XftFontOpenInfo(Display* display, FcPattern* pattern, XftFontInfo* info)
+{
+    using Open = XftFont* (*)(Display*, FcPattern*, XftFontInfo*);
+    static auto const real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "XftFontOpenInfo"));
+    XftFont* font = real(display, pattern, info);
+    if (font && !opening_pattern)
         ++opened;
     return font;
 }

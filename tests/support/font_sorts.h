@@ -17,9 +17,10 @@ int fonts_held();
 // for.
 int fonts_chosen();
 
-// How many fonts this process has opened through Xft (XftFontOpenPattern), and how many it has
-// closed again (XftFontClose): Tk's fonts and those made only to measure in alike. A font that
-// is open holds its face and the glyphs rendered in it.
+// How many fonts this process has opened through Xft (XftFontOpenPattern, or XftFontOpenInfo
+// from a description of the font made before), and how many it has closed again (XftFontClose):
+// Tk's fonts and those made only to measure in alike. A font that is open holds its face and the
+// glyphs rendered in it.
 int xft_fonts_opened();
 int xft_fonts_closed();
 

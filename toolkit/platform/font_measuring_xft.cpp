@@ -38,42 +38,22 @@ struct MeasuringFont::Face {
     }
 };
 
-static bool has_fixed_advance(XftFont const* font)
-{
-    int spacing = FC_PROPORTIONAL;
-    FcBool vertical = FcFalse;
-    FcMatrix* matrix = nullptr;
-    FcPatternGetInteger(font->pattern, FC_SPACING, 0, &spacing);
-    FcPatternGetBool(font->pattern, FC_VERTICAL_LAYOUT, 0, &vertical);
-    bool transformed = FcPatternGetMatrix(font->pattern, FC_MATRIX, 0, &matrix) == FcResultMatch
-        && !(matrix->xx == 1 && matrix->xy == 0 && matrix->yx == 0 && matrix->yy == 1);
-    return spacing >= FC_MONO && !vertical && !transformed;
-}
-
-// The face that Tk draws {family size} in, or null when Xft opens none.
-static XftFont* open_first_face(Tk_Window window, std::string const& family, int size)
+// A font of the face that Tk draws {family size} in, or none when Xft opens none.
+static KeptFaces::OpenedFont open_first_face(Tk_Window window, std::string const& family, int size)
 {
     if (size <= 0)
-        return nullptr; // Tk takes a size below zero in pixels
-    Display* display = Tk_Display(window);
-    FcPattern* face = kept_faces().face(display, Tk_ScreenNumber(window), family, size);
-    if (!face)
-        return nullptr;
-    // On success the font owns the pattern.
-    XftFont* font = XftFontOpenPattern(display, face);
-    if (!font)
-        FcPatternDestroy(face);
-    return font;
+        return { nullptr, false }; // Tk takes a size below zero in pixels
+    return kept_faces().open(Tk_Display(window), Tk_ScreenNumber(window), family, size);
 }
 
 MeasuringFont::MeasuringFont(Interp& interp, std::string const& family, int size)
 {
     Tk_Window window = Tk_MainWindow(interp.raw());
     TK_API_CHECK(window, "a font is made while the interpreter has its main window");
-    XftFont* font = open_first_face(window, family, size);
+    auto [font, fixed_advance] = open_first_face(window, family, size);
     try {
-        m_face.reset(new Face { interp, family, size, Tk_Display(window), font,
-            font && has_fixed_advance(font), std::nullopt });
+        m_face.reset(new Face {
+            interp, family, size, Tk_Display(window), font, fixed_advance, std::nullopt });
     } catch (...) {
         if (font)
             XftFontClose(Tk_Display(window), font);
@@ -91,19 +71,22 @@ int MeasuringFont::measure(std::string_view text) const
 {
     if (!m_face->font)
         return m_face->fallback().measure(text);
+    // Where every glyph advances alike, the characters are only counted.
     std::vector<FcChar32> characters;
+    int count = 0;
     auto const* bytes = reinterpret_cast<FcChar8 const*>(text.data());
-    for (int left = static_cast<int>(text.size()); left > 0;) {
+    for (int left = static_cast<int>(text.size()); left > 0; ++count) {
         FcChar32 character;
         int length = FcUtf8ToUcs4(bytes, &character, left);
         if (length <= 0 || !XftCharExists(m_face->display, m_face->font, character))
             return m_face->fallback().measure(text);
-        characters.push_back(character);
+        if (!m_face->fixed_advance)
+            characters.push_back(character);
         bytes += length;
         left -= length;
     }
     if (m_face->fixed_advance)
-        return static_cast<int>(characters.size()) * m_face->font->max_advance_width;
+        return count * m_face->font->max_advance_width;
     XGlyphInfo extents {};
     XftTextExtents32(m_face->display, m_face->font, characters.data(),
         static_cast<int>(characters.size()), &extents);
@@ -125,9 +108,11 @@ bool font_files_changed()
 // Xft opens a font file once for all fonts of its face (XftFtFile, found by the file's name),
 // reads it through FreeType's mapping of it, and lets go of it when the last font of the face
 // goes, the fonts closed of late that it keeps among them. Tk 8.6 and 9.0 close their Xft fonts
-// with the Tk font, when nothing shows it any more.
+// with the Tk font, when nothing shows it any more. The kept faces hold the files through the
+// descriptions of their fonts: they are forgotten first.
 void open_font_files_anew(Interp& interp, std::function<void()> const& let_go)
 {
+    kept_faces().forget_display(Tk_Display(Tk_MainWindow(interp.raw())));
     std::optional<double> density = font_density(interp);
     if (density)
         give_font_library(interp, *density, false);

@@ -14,7 +14,20 @@ KeptFaces::~KeptFaces()
     forget();
 }
 
-FcPattern* KeptFaces::face(Display* display, int screen, std::string const& family, int size)
+static bool has_fixed_advance(FcPattern* face)
+{
+    int spacing = FC_PROPORTIONAL;
+    FcBool vertical = FcFalse;
+    FcMatrix* matrix = nullptr;
+    FcPatternGetInteger(face, FC_SPACING, 0, &spacing);
+    FcPatternGetBool(face, FC_VERTICAL_LAYOUT, 0, &vertical);
+    bool transformed = FcPatternGetMatrix(face, FC_MATRIX, 0, &matrix) == FcResultMatch
+        && !(matrix->xx == 1 && matrix->xy == 0 && matrix->yx == 0 && matrix->yy == 1);
+    return spacing >= FC_MONO && !vertical && !transformed;
+}
+
+KeptFaces::OpenedFont KeptFaces::open(
+    Display* display, int screen, std::string const& family, int size)
 {
     TK_API_CHECK(display, "a face is found for an open display");
     follow_the_configuration();
@@ -30,17 +43,30 @@ FcPattern* KeptFaces::face(Display* display, int screen, std::string const& fami
         Description description { display, screen, family, size };
         FcPattern* face = match(description);
         if (!face)
-            return nullptr;
+            return { nullptr, false };
         try {
             watch_file_of(face);
         } catch (...) {
             FcPatternDestroy(face);
             throw;
         }
-        keep(std::move(description), face);
+        // Null where the face names no file Xft can open, or on a failed allocation, which
+        // the next font of the face tries again.
+        keep(std::move(description),
+            { face, XftFontInfoCreate(display, face), has_fixed_advance(face) });
     }
-    FcPatternReference(m_faces.front().second);
-    return m_faces.front().second;
+    Kept& front = m_faces.front().second;
+    if (!front.font_info)
+        front.font_info = XftFontInfoCreate(display, front.face);
+    if (!front.font_info)
+        return { nullptr, false };
+    // The font takes the reference, also when it is one Xft has open already; where Xft opens
+    // none, it is given back.
+    FcPatternReference(front.face);
+    XftFont* font = XftFontOpenInfo(display, front.face, front.font_info);
+    if (!font)
+        FcPatternDestroy(front.face);
+    return { font, font && front.fixed_advance };
 }
 
 void KeptFaces::forget_display(Display* display)
@@ -48,9 +74,17 @@ void KeptFaces::forget_display(Display* display)
     std::erase_if(m_faces, [&](auto const& kept) {
         if (kept.first.display != display)
             return false;
-        FcPatternDestroy(kept.second);
+        release(display, kept.second);
         return true;
     });
+}
+
+// The face's reference, and Xft's on the face's file that the description of the font holds.
+void KeptFaces::release(Display* display, Kept const& kept)
+{
+    if (kept.font_info)
+        XftFontInfoDestroy(display, kept.font_info);
+    FcPatternDestroy(kept.face);
 }
 
 // The best match, the first that sorting would give, prepared for rendering with the pattern as
@@ -73,17 +107,18 @@ FcPattern* KeptFaces::match(Description const& description) const
     return face;
 }
 
-// Takes the face, also when it cannot keep it.
-void KeptFaces::keep(Description description, FcPattern* face)
+// Takes the face and its font's description, also when it cannot keep them.
+void KeptFaces::keep(Description description, Kept kept)
 {
+    Display* display = description.display;
     if (m_faces.size() == 8) {
-        FcPatternDestroy(m_faces.back().second);
+        release(m_faces.back().first.display, m_faces.back().second);
         m_faces.pop_back();
     }
     try {
-        m_faces.insert(m_faces.begin(), { std::move(description), face });
+        m_faces.insert(m_faces.begin(), { std::move(description), kept });
     } catch (...) {
-        FcPatternDestroy(face);
+        release(display, kept);
         throw;
     }
 }
@@ -120,7 +155,7 @@ void KeptFaces::follow_closing_of(Display* display)
 void KeptFaces::forget()
 {
     for (auto const& kept : m_faces)
-        FcPatternDestroy(kept.second);
+        release(kept.first.display, kept.second);
     m_faces.clear();
     if (m_config)
         FcConfigDestroy(m_config);

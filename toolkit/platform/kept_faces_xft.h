@@ -23,8 +23,11 @@ namespace tk {
 // change when the program gives the font library its density, which forgets the display's
 // faces (forget_display), and when the display closes, which forgets them too, since another
 // display may open at the same address. So it is the face that Tk, asking the same library,
-// draws in. Only a few are kept, the most recent first: a steady refresh asks for one, a resize
-// for a few. Used on the thread that Tk runs on.
+// draws in. With each face Xft's description of the font to open from it is kept
+// (XftFontInfo: the file, the pixel size, the rendering options that the face and the display's
+// defaults give), which Xft would make again from the face for every font opened. Only a few
+// are kept, the most recent first: a steady refresh asks for one, a resize for a few. Used on
+// the thread that Tk runs on.
 class KeptFaces {
 public:
     KeptFaces() = default;
@@ -32,12 +35,23 @@ public:
     KeptFaces& operator=(KeptFaces const&) = delete;
     ~KeptFaces();
 
-    // The face, with a reference of its own for the caller (XftFontOpenPattern takes it, and
-    // changes nothing of the face), or null when fontconfig has none. `display` is open. Throws
-    // std::bad_alloc; then it keeps what it kept before.
-    FcPattern* face(Display* display, int screen, std::string const& family, int size);
+    // A font opened from a kept face, and whether every glyph of the face advances by the same
+    // width (a monospaced face, neither vertical nor transformed): then a text's width needs
+    // no glyph rendered and sent to the X server, as Xft does to learn an advance.
+    struct OpenedFont {
+        XftFont* font;
+        bool fixed_advance;
+    };
 
-    // Forgets every face found for `display`, whose Xft defaults changed or which closes.
+    // A font of the face, opened through Xft from what is kept of it (Xft gives a font of the
+    // same face and options that is open or was closed of late, else opens it), or a null font
+    // when fontconfig has no face or Xft opens none. `display` is open. The caller closes it
+    // (XftFontClose). Throws std::bad_alloc; then it keeps what it kept before, and no font is
+    // left open.
+    OpenedFont open(Display* display, int screen, std::string const& family, int size);
+
+    // Forgets every face found for `display`, whose Xft defaults changed or which closes, and
+    // lets go of the font files that only they held.
     void forget_display(Display* display);
 
     // Whether a file that a face was found in changed since a face was first found in it (cut
@@ -54,15 +68,23 @@ private:
         int size;
     };
 
+    // A face and what Xft opens a font of it from (null where Xft could not say).
+    struct Kept {
+        FcPattern* face;
+        XftFontInfo* font_info;
+        bool fixed_advance;
+    };
+
     FcPattern* match(Description const& description) const;
-    void keep(Description description, FcPattern* face);
+    void keep(Description description, Kept kept);
+    static void release(Display* display, Kept const& kept);
     void follow_the_configuration();
     void follow_closing_of(Display* display);
     void forget();
     void watch_file_of(FcPattern* face);
 
     FcConfig* m_config = nullptr;
-    std::vector<std::pair<Description, FcPattern*>> m_faces;
+    std::vector<std::pair<Description, Kept>> m_faces;
     // The displays whose closing forgets their faces.
     std::vector<Display*> m_displays_followed;
     WatchedFiles m_files;
