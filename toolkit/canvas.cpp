@@ -16,11 +16,9 @@ void repaint_canvas_area(Interp& interp, std::string const& path, int x1, int y1
 
 AfterRedisplay::AfterRedisplay(Interp& interp, std::string const& path, std::function<void()> call)
     : m_interp(interp)
-    , m_window(Tk_NameToWindow(interp.raw(), path.c_str(), Tk_MainWindow(interp.raw())))
+    , m_window(interp.window_at(path))
     , m_call(interp, std::move(call))
 {
-    if (!m_window)
-        throw Error(Tcl_GetStringResult(interp.raw()));
     // After the canvas's own handler, which Tk calls first, as it was made first: the canvas
     // has asked for its redisplay when this one asks for the call.
     Tk_CreateEventHandler(m_window, ExposureMask | StructureNotifyMask, on_window_event, this);

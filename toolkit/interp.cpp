@@ -344,4 +344,12 @@ bool Interp::has_main_window() const
     return Tk_MainWindow(m_interp) != nullptr;
 }
 
+Tk_Window Interp::window_at(std::string const& path) const
+{
+    Tk_Window window = Tk_NameToWindow(m_interp, path.c_str(), Tk_MainWindow(m_interp));
+    if (!window)
+        throw Error(Tcl_GetStringResult(m_interp));
+    return window;
+}
+
 }

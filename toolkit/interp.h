@@ -13,6 +13,8 @@
 #include <tcl.h>
 #include <vector>
 
+struct Tk_Window_;
+
 namespace tk {
 
 // A Tcl or Tk call that failed, carrying the interpreter's message.
@@ -82,6 +84,9 @@ public:
     void run_event_loop();
     // Whether the main window is still there: once it is gone, no command of Tk's answers.
     bool has_main_window() const;
+    // The window at `path` inside the main window (Tk_NameToWindow). Throws Error with Tk's
+    // message where no window has that path.
+    Tk_Window_* window_at(std::string const& path) const;
 
     // Where what goes wrong outside any caller is said.
     Report const& report() const { return m_report; }

@@ -6,11 +6,9 @@ namespace tk {
 
 WhenDestroyed::WhenDestroyed(Interp& interp, std::string const& path, std::function<void()> call)
     : m_interp(interp)
-    , m_window(Tk_NameToWindow(interp.raw(), path.c_str(), Tk_MainWindow(interp.raw())))
+    , m_window(interp.window_at(path))
     , m_call(std::move(call))
 {
-    if (!m_window)
-        throw Error(Tcl_GetStringResult(interp.raw()));
     Tk_CreateEventHandler(m_window, StructureNotifyMask, on_window_event, this);
 }
 
